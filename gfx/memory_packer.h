@@ -1,0 +1,24 @@
+// The toolkit's memory packer: "JC" blocks, an LZ77 bit stream with a checksummed header.
+// The block format is shared with the game player and must not change.
+#pragma once
+#include <cstdint>
+
+#define MEM_PACK_HEADER_SIZE 10
+
+// Packs `length` bytes at `level` 0..9 into `destination`, which must hold length + 4096 bytes.
+// Returns the block size, or 0 when the block would not fit there.
+int32_t mem_pack(const void *source, void *destination, int32_t length, int level);
+
+// Unpacked size stored in a block's header, 0 when the magic is wrong.
+int32_t mem_unpacked_size(const void *block);
+
+// Unpacks a block whose size was already validated; returns the unpacked size, 0 on failure.
+int32_t mem_unpack(const void *block, void *destination);
+
+// Bounds-checked unpack for outside data: never reads past block_length bytes of the block, never
+// writes more than destination_capacity bytes, never copies from before the output's start.
+// Returns the unpacked size, or 0 for any damaged block or checksum mismatch.
+int32_t mem_unpack_checked(const void *block, int64_t block_length, void *destination,
+                           int64_t destination_capacity);
+
+uint32_t mem_checksum(const void *data, int64_t length);

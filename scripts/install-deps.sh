@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the editor need; skips what is present.
+set -euo pipefail
+
+packages=(
+  g++ clang cmake ninja-build pkg-config git
+  libgtest-dev libbenchmark-dev
+  libfltk1.3-dev libpng-dev libjpeg-dev zlib1g-dev
+  libsdl2-dev libgl-dev libfreetype-dev fonts-dejavu-core
+  xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,47 @@
+// Numbered files with one buffer for read-ahead or pending writes, paths and folders, the
+// program's path and arguments, and shared libraries. Paths use "/".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "toolkit/objects.h"
+
+// Files. Creation returns non-zero on success (the handle for DYNAMIC_NUMBER), 0 on failure.
+objnum file_create(objnum number, const char *path);    // read/write, created or emptied
+objnum file_open(objnum number, const char *path);      // read/write, created if missing, kept
+objnum file_read_open(objnum number, const char *path); // existing file, read only
+void file_close(objnum file);                           // -1 is ignored
+int64_t file_length(objnum file);                       // -1 when not open
+int file_seek(objnum file, int64_t position);
+int32_t file_write(objnum file, const void *address, int32_t length);
+int32_t file_read(objnum file, void *address, int32_t length);
+int32_t file_read_long(objnum file);
+int32_t file_write_long(objnum file, int32_t value);
+int file_buffer_size(objnum file, int32_t size); // 0 makes the file unbuffered
+int file_flush(objnum file);                     // pending data written and synced to disk
+
+// Paths and folders.
+int64_t path_size(const char *path); // size; -1 nothing there (or ""); -2 a folder
+int dir_create(const char *path);    // one level; non-zero on success
+int dir_delete(const char *folder, const char *pattern, int flags); // 1 recurse, 2 force
+int file_copy(const char *source, const char *destination);         // non-zero on success
+std::string temp_directory(); // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; ends with "/"
+std::string program_path();
+void program_set_arguments(int argc, char **argv); // argv as main() got it
+std::string program_argument();                    // next argument, "" when no more
+std::string path_file_part(const char *path);      // after the last "/" or "\"
+
+// Writes `length` bytes to `path` through a temporary file in the same folder that is flushed
+// and renamed over the target, so a failure never leaves a truncated file. Non-zero on success.
+int file_write_atomic(const char *path, const void *data, int64_t length);
+
+// Shared libraries.
+objnum library_open(objnum number, const char *path);
+void *library_symbol(objnum library, const char *name); // 0 when missing or not open
+void library_close(objnum library);
+
+// Module lifecycle (file and library tables).
+void files_start();
+void files_stop();
+void libraries_start();
+void libraries_stop();

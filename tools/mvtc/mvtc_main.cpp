@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+    std::fprintf(stderr, "mvtc: no commands yet\n");
+    return 1;
+}
