@@ -1,5 +1,43 @@
+// mvtc: create, inspect, render and export projects, pack and unpack blocks, list and extract a
+// game's records, without a window.
 #include <cstdio>
-int main() {
-    std::fprintf(stderr, "mvtc: no commands yet\n");
-    return 1;
+#include <cstring>
+
+#include "toolkit/files.h"
+#include "tools/mvtc/mvtc.h"
+
+struct MvtcCommand {
+    const char *name;                    // word typed after "mvtc"
+    int (*run)(int argc, char **argv);   // argv[0] is the command name
+    const char *usage;                   // one line for the help text
+};
+
+// Commands register here as they land.
+static const MvtcCommand commands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+static void print_usage(FILE *out) {
+    std::fprintf(out, "usage: mvtc COMMAND [OPTIONS] ARGS\n\ncommands:\n");
+    for (const MvtcCommand *c = commands; c->name; c++) std::fprintf(out, "  %s\n", c->usage);
+}
+
+int mvtc_usage_error(const char *command, const char *message) {
+    std::fprintf(stderr, "mvtc %s: %s\n", command, message);
+    for (const MvtcCommand *c = commands; c->name; c++)
+        if (std::strcmp(c->name, command) == 0) std::fprintf(stderr, "usage: %s\n", c->usage);
+    return 2;
+}
+
+int main(int argc, char **argv) {
+    program_set_arguments(argc, argv);
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        print_usage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const MvtcCommand *c = commands; c->name; c++)
+        if (std::strcmp(c->name, argv[1]) == 0) return c->run(argc - 1, argv + 1);
+    std::fprintf(stderr, "mvtc: unknown command '%s'\n", argv[1]);
+    print_usage(stderr);
+    return 2;
 }
