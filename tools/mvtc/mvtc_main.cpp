@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/files.h"
 #include "tools/mvtc/mvtc.h"
 
 struct MvtcCommand {
@@ -30,7 +29,6 @@ int mvtc_usage_error(const char *command, const char *message) {
 }
 
 int main(int argc, char **argv) {
-    program_set_arguments(argc, argv);
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         print_usage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
