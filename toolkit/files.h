@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/objects.h"
 
@@ -18,18 +19,26 @@ int32_t file_read(objnum file, void *address, int32_t length);
 int32_t file_read_long(objnum file);
 int32_t file_write_long(objnum file, int32_t value);
 int file_buffer_size(objnum file, int32_t size); // 0 makes the file unbuffered
-int file_flush(objnum file);                     // pending data written and synced to disk
+int file_flush(objnum file); // pending data written and synced; 0 if any write of the file failed
+int64_t file_position(objnum file); // logical position (buffer taken into account); -1 not open
+int file_eof(objnum file);          // 1 when the position is at or past the end
 
 // Paths and folders.
-int64_t path_size(const char *path); // size; -1 nothing there (or ""); -2 a folder
-int dir_create(const char *path);    // one level; non-zero on success
+int64_t path_size(const char *path);      // size; -1 nothing there (or ""); -2 a folder
+int dir_create(const char *path);         // one level; non-zero on success
+int dir_create_private(const char *path); // the same, readable and writable by the owner only
+int path_match(const char *pattern, const char *name); // "*" and "?" wildcards, case-sensitive
 int dir_delete(const char *folder, const char *pattern, int flags); // 1 recurse, 2 force
 int file_copy(const char *source, const char *destination);         // non-zero on success
 std::string temp_directory(); // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; ends with "/"
 std::string program_path();
 void program_set_arguments(int argc, char **argv); // argv as main() got it
 std::string program_argument();                    // next argument, "" when no more
-std::string path_file_part(const char *path);      // after the last "/" or "\"
+// Splits one command-line string into tokens separated by runs of spaces; a token that starts
+// with a double quote runs to the next double quote (quotes dropped). The program is token 0.
+std::vector<std::string> command_line_split(const char *command_line);
+void program_set_command_line(const char *command_line); // arguments from one string
+std::string path_file_part(const char *path);            // after the last "/" or "\"
 
 // Writes `length` bytes to `path` through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure never leaves a truncated file. Non-zero on success.
@@ -40,7 +49,7 @@ objnum library_open(objnum number, const char *path);
 void *library_symbol(objnum library, const char *name); // 0 when missing or not open
 void library_close(objnum library);
 
-// Module lifecycle (file and library tables).
+// Module lifecycle (file and library tables). Both start by themselves on first use.
 void files_start();
 void files_stop();
 void libraries_start();
