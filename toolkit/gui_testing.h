@@ -1,0 +1,23 @@
+// Drives gadgets, menus and windows the way a user would, without a real pointer or keyboard:
+// each call goes through the same native widget code as a real click or key, so the events and
+// states it produces are the ones the user would get. For tests and the smoke program only.
+#pragma once
+#include "toolkit/objects.h"
+
+// Clicks a button, check box, image, image button or combo entry (combo: selects `item`).
+// Returns 1 when the gadget took the click (exists, visible, enabled), else 0.
+int gui_test_click_gadget(objnum gadget, int item = 0);
+// Types the text into an edit gadget key by key (as key presses), at the caret.
+// Returns the number of characters the field accepted.
+int gui_test_type_text(objnum gadget, const char *text);
+// Presses a special key in the focused widget of the window: 0xff0d Return, 0xff1b Escape,
+// 0xff09 Tab (X11 key symbols). Returns 1 when something handled it.
+int gui_test_press_key(objnum window, int keysym);
+// Chooses a tab of a panel as a click on the tab would.
+int gui_test_select_tab(objnum panel, int tab);
+// Chooses the menu item with this id in the window's menu bar, as a click would.
+int gui_test_choose_menu(objnum window, int id);
+// Asks the window to close as its close box would.
+int gui_test_close_box(objnum window);
+// Lets the native layer handle what is pending for `milliseconds` (draws, maps windows).
+void gui_test_settle(int milliseconds);
