@@ -1,0 +1,117 @@
+// Images and textures: decoding from memory, upload, drawing, and the table of texture ids.
+#include <cstdlib>
+
+#include "engine/image_codec.h"
+#include "engine/r3i_internal.h"
+
+// ---- Decoding (no window needed) ----------------------------------------------------------------
+
+R3I_EXPORT int R3I_ImageInfo(const void *data, int64_t size, int *width, int *height) {
+    int format = image_info(data, size, width, height);
+    if (!format) r3i_fail("R3I_ImageInfo: %s", image_last_error());
+    return format;
+}
+
+R3I_EXPORT uint8_t *R3I_DecodeImage(const void *data, int64_t size, int *width, int *height) {
+    uint8_t *pixels = image_decode(data, size, width, height);
+    if (!pixels) r3i_fail("R3I_DecodeImage: %s", image_last_error());
+    return pixels;
+}
+
+R3I_EXPORT uint8_t *R3I_DecodeIconImage(const void *data, int64_t size, int *width, int *height) {
+    uint8_t *pixels = image_decode_icon(data, size, width, height);
+    if (!pixels) r3i_fail("R3I_DecodeIconImage: %s", image_last_error());
+    return pixels;
+}
+
+R3I_EXPORT void R3I_FreeImage(uint8_t *pixels) {
+    free(pixels);
+}
+
+// ---- Texture table ------------------------------------------------------------------------------
+
+static Texture *texture_find(int id) {
+    if (id <= 0 || id > (int)g_r3i.textures.size()) return nullptr;
+    Texture *t = &g_r3i.textures[(size_t)id - 1];
+    return t->name ? t : nullptr;
+}
+
+static int texture_slot() {
+    for (size_t i = 0; i < g_r3i.textures.size(); i++)
+        if (!g_r3i.textures[i].name) return (int)i + 1;
+    if (g_r3i.textures.size() >= TEXTURES_MAX) return 0;
+    g_r3i.textures.push_back(Texture());
+    return (int)g_r3i.textures.size();
+}
+
+void r3i_textures_free_all() {
+    for (Texture &t : g_r3i.textures)
+        if (t.name) glDeleteTextures(1, &t.name);
+    g_r3i.textures.clear();
+    for (GlyphImage &g : g_r3i.glyph_images) g.texture = 0;
+}
+
+R3I_EXPORT int R3I_CreateTexture(const uint8_t *rgba, int width, int height) {
+    if (!g_r3i.window) return r3i_fail("R3I_CreateTexture: no window");
+    if (!rgba || width <= 0 || height <= 0) return r3i_fail("R3I_CreateTexture: no pixels");
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (width > most || height > most)
+        return r3i_fail("R3I_CreateTexture: %d x %d is larger than %d", width, height, most);
+    int id = texture_slot();
+    if (!id) return r3i_fail("R3I_CreateTexture: too many textures");
+    Texture *t = &g_r3i.textures[(size_t)id - 1];
+    glGenTextures(1, &t->name);
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    t->width = width;
+    t->height = height;
+    return id;
+}
+
+R3I_EXPORT int R3I_LoadTexture(const void *data, int64_t size) {
+    if (!g_r3i.window) return r3i_fail("R3I_LoadTexture: no window");
+    int w = 0, h = 0;
+    uint8_t *pixels = image_decode(data, size, &w, &h);
+    if (!pixels) return r3i_fail("R3I_LoadTexture: %s", image_last_error());
+    int id = R3I_CreateTexture(pixels, w, h);
+    free(pixels);
+    return id;
+}
+
+R3I_EXPORT void R3I_FreeTexture(int texture) {
+    Texture *t = texture_find(texture);
+    if (!t) return;
+    glDeleteTextures(1, &t->name);
+    *t = Texture();
+}
+
+R3I_EXPORT int R3I_TextureSize(int texture, int *width, int *height) {
+    Texture *t = texture_find(texture);
+    if (!t) return r3i_fail("R3I_TextureSize: no texture %d", texture);
+    if (width) *width = t->width;
+    if (height) *height = t->height;
+    return 1;
+}
+
+R3I_EXPORT void R3I_DrawImage(int texture, float x, float y, float width, float height,
+                              uint32_t tint) {
+    Texture *t = texture_find(texture);
+    if (!t || !g_r3i.window) return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    glColor4ub(tint & 255, (tint >> 8) & 255, (tint >> 16) & 255, tint >> 24);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(x, y);
+    glTexCoord2f(1, 0), glVertex2f(x + width, y);
+    glTexCoord2f(1, 1), glVertex2f(x + width, y + height);
+    glTexCoord2f(0, 1), glVertex2f(x, y + height);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}

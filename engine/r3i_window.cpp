@@ -1,0 +1,211 @@
+// The engine's lifecycle, its one window with its GL context, events, frames and screenshots.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include <png.h>
+
+#include "engine/r3i_internal.h"
+
+R3IState g_r3i;
+
+// ---- Errors -------------------------------------------------------------------------------------
+
+int r3i_fail(const char *format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_r3i.error = text;
+    return 0;
+}
+
+R3I_EXPORT int R3I_Version(void) {
+    return R3I_API_VERSION;
+}
+R3I_EXPORT const char *R3I_GetLastError(void) {
+    return g_r3i.error.c_str();
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
+
+R3I_EXPORT int R3I_Init(void) {
+    if (g_r3i.started) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+        return r3i_fail("R3I_Init: no video: %s", SDL_GetError());
+    // Music is a nicety: without an audio device the game runs silently.
+    g_r3i.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    g_r3i.started = 1;
+    g_r3i.start_ticks = SDL_GetTicks();
+    g_r3i.error.clear();
+    r3i_text_start();
+    return 1;
+}
+
+R3I_EXPORT void R3I_Shutdown(void) {
+    if (!g_r3i.started) return;
+    r3i_music_stop_all();
+    R3I_CloseWindow();
+    SDL_Quit();
+    g_r3i = R3IState();
+}
+
+// ---- Window -------------------------------------------------------------------------------------
+
+void r3i_set_projection(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+static void gl_start_2d() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
+    r3i_set_projection(w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+R3I_EXPORT int R3I_OpenWindow(const char *title, int width, int height) {
+    if (!g_r3i.started) return r3i_fail("R3I_OpenWindow: R3I_Init was not called");
+    if (g_r3i.window) return r3i_fail("R3I_OpenWindow: a window is already open");
+    if (width < 64 || height < 64 || width > 16384 || height > 16384)
+        return r3i_fail("R3I_OpenWindow: size %d x %d out of range", width, height);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::string utf8 = r3i_text_utf8(title);
+    g_r3i.window = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!g_r3i.window) return r3i_fail("R3I_OpenWindow: %s", SDL_GetError());
+    g_r3i.context = SDL_GL_CreateContext(g_r3i.window);
+    if (!g_r3i.context) {
+        r3i_fail("R3I_OpenWindow: no OpenGL context: %s", SDL_GetError());
+        SDL_DestroyWindow(g_r3i.window);
+        g_r3i.window = nullptr;
+        return 0;
+    }
+    SDL_GL_SetSwapInterval(1);
+    gl_start_2d();
+    g_r3i.last_present = SDL_GetTicks();
+    return 1;
+}
+
+R3I_EXPORT void R3I_CloseWindow(void) {
+    if (!g_r3i.window) return;
+    r3i_text_stop();
+    r3i_textures_free_all();
+    SDL_GL_DeleteContext(g_r3i.context);
+    SDL_DestroyWindow(g_r3i.window);
+    g_r3i.context = nullptr;
+    g_r3i.window = nullptr;
+}
+
+R3I_EXPORT int R3I_SetWindowTitle(const char *title) {
+    if (!g_r3i.window) return r3i_fail("R3I_SetWindowTitle: no window");
+    SDL_SetWindowTitle(g_r3i.window, r3i_text_utf8(title).c_str());
+    return 1;
+}
+
+R3I_EXPORT int R3I_SetIcon(const uint8_t *rgba, int width, int height) {
+    if (!g_r3i.window) return r3i_fail("R3I_SetIcon: no window");
+    if (!rgba || width <= 0 || height <= 0 || width > 1024 || height > 1024)
+        return r3i_fail("R3I_SetIcon: bad icon image");
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom((void *)rgba, width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return r3i_fail("R3I_SetIcon: %s", SDL_GetError());
+    SDL_SetWindowIcon(g_r3i.window, surface);
+    SDL_FreeSurface(surface);
+    return 1;
+}
+
+R3I_EXPORT int R3I_WindowSize(int *width, int *height) {
+    if (!g_r3i.window) return r3i_fail("R3I_WindowSize: no window");
+    SDL_GL_GetDrawableSize(g_r3i.window, width, height);
+    return 1;
+}
+
+R3I_EXPORT uint32_t R3I_Ticks(void) {
+    return SDL_GetTicks() - g_r3i.start_ticks;
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+R3I_EXPORT int R3I_PollEvents(void) {
+    if (!g_r3i.started) return 0;
+    int events = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) events |= R3I_EVENT_QUIT;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
+            events |= R3I_EVENT_QUIT;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
+            r3i_set_projection(w, h);
+            events |= R3I_EVENT_RESIZE;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) events |= R3I_EVENT_ESCAPE;
+    }
+    return events;
+}
+
+// ---- Frames -------------------------------------------------------------------------------------
+
+R3I_EXPORT void R3I_Clear(uint32_t colour) {
+    if (!g_r3i.window) return;
+    glClearColor((colour & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f,
+                 ((colour >> 16) & 255) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+R3I_EXPORT void R3I_DrawRect(float x, float y, float width, float height, uint32_t colour) {
+    if (!g_r3i.window) return;
+    glDisable(GL_TEXTURE_2D);
+    glColor4ub(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255, colour >> 24);
+    glBegin(GL_QUADS);
+    glVertex2f(x, y);
+    glVertex2f(x + width, y);
+    glVertex2f(x + width, y + height);
+    glVertex2f(x, y + height);
+    glEnd();
+}
+
+R3I_EXPORT void R3I_Present(void) {
+    if (!g_r3i.window) return;
+    SDL_GL_SwapWindow(g_r3i.window);
+    // Swap intervals are not honoured everywhere (software GL, virtual displays): pace by hand.
+    uint32_t elapsed = SDL_GetTicks() - g_r3i.last_present;
+    if (elapsed < FRAME_MS) SDL_Delay(FRAME_MS - elapsed);
+    g_r3i.last_present = SDL_GetTicks();
+}
+
+R3I_EXPORT int R3I_SaveScreenshot(const char *path) {
+    if (!g_r3i.window) return r3i_fail("R3I_SaveScreenshot: no window");
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
+    std::vector<uint8_t> pixels((size_t)w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255; // the window has no alpha
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)w;
+    image.height = (png_uint_32)h;
+    image.format = PNG_FORMAT_RGBA;
+    // GL rows run bottom-up: a negative stride writes them top-down.
+    if (!png_image_write_to_file(&image, path, 0, pixels.data() + (size_t)(h - 1) * w * 4, -w * 4,
+                                 nullptr))
+        return r3i_fail("R3I_SaveScreenshot: cannot write %s", path);
+    return 1;
+}
