@@ -1,1 +1,196 @@
-// placeholder until the module lands
+// The map in memory: cell array, dimensions, new/resize, the creature limit and cell texts.
+#include "src/map_model.h"
+
+#include <cstring>
+
+#include "toolkit/memory.h"
+#include "toolkit/text.h"
+
+// ---- Module state -------------------------------------------------------------------------------
+
+Map g_map; // zero at process start, like the rest of the editor's global state
+
+// Handed out for coordinates outside the array; cleared before every use so it keeps nothing.
+static MapCell g_scratch_cell;
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
+
+int map_start() {
+    if (g_map.started) return 1;
+    g_map.cells = (MapCell *)mem_alloc((int64_t)MAP_CELL_COUNT * (int64_t)sizeof(MapCell));
+    if (!g_map.cells) return 0;
+    g_map.edit.mouse_x = -1;
+    g_map.edit.mouse_y = -1;
+    g_map.edit.lock_x = -1;
+    g_map.edit.lock_y = -1;
+    g_map.started = 1;
+    return 1;
+}
+
+void map_stop() {
+    mem_free(g_map.cells);
+    g_map.cells = nullptr;
+    g_map.started = 0;
+}
+
+// ---- Cells --------------------------------------------------------------------------------------
+
+int map_cell_in_array(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < MAP_ARRAY_SIDE && y < MAP_ARRAY_SIDE;
+}
+
+int map_cell_in_map(int32_t x, int32_t y) {
+    return map_cell_in_array(x, y) && x < g_map.map_width && y < g_map.map_height;
+}
+
+MapCell *map_cell(int32_t x, int32_t y) {
+    if (!map_cell_in_array(x, y) || (!g_map.cells && !map_start())) {
+        std::memset(&g_scratch_cell, 0, sizeof g_scratch_cell);
+        return &g_scratch_cell;
+    }
+    return &g_map.cells[(size_t)x * MAP_ARRAY_SIDE + (size_t)y];
+}
+
+// The columns and rows that both belong to the map and exist in the array. A damaged project
+// may have set dimensions outside 50..2048; loops over the map never leave the array.
+static int32_t map_columns() {
+    int32_t w = g_map.map_width;
+    return w < 0 ? 0 : (w > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : w);
+}
+
+static int32_t map_rows() {
+    int32_t h = g_map.map_height;
+    return h < 0 ? 0 : (h > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : h);
+}
+
+int32_t map_clamp_size(int64_t size) {
+    if (size > MAP_SIZE_MAX) size = MAP_SIZE_MAX;
+    if (size < MAP_SIZE_MIN) size = MAP_SIZE_MIN;
+    return (int32_t)size;
+}
+
+// ---- New and resize -----------------------------------------------------------------------------
+
+static void map_set_size(int64_t width, int64_t height) {
+    g_map.map_width = map_clamp_size(width);
+    g_map.map_height = map_clamp_size(height);
+    g_map.edit.view_x = 0;
+    g_map.edit.view_y = 0;
+}
+
+void map_new(int64_t width, int64_t height) {
+    if (!map_start()) return;
+    map_set_size(width, height);
+    int32_t w = g_map.map_width, h = g_map.map_height;
+    for (int32_t x = 0; x < w; x++) {
+        MapCell *column = map_cell(x, 0);
+        for (int32_t y = 0; y < h; y++) {
+            int border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            column[y].object_id = border ? OBJECT_TREE : OBJECT_WEED;
+        }
+    }
+    game_settings_reset(&g_map.settings);
+    std::memset(&g_map.cell_strings, 0, sizeof g_map.cell_strings);
+}
+
+void map_resize(int64_t width, int64_t height) {
+    map_set_size(width, height);
+}
+
+// ---- Object counts and the creature limit -------------------------------------------------------
+
+int64_t map_count_object(int32_t object_id, int64_t stop_at) {
+    if (!g_map.cells) return 0;
+    int64_t count = 0;
+    int32_t columns = map_columns(), rows = map_rows();
+    for (int32_t x = 0; x < columns; x++) {
+        const MapCell *column = &g_map.cells[(size_t)x * MAP_ARRAY_SIDE];
+        for (int32_t y = 0; y < rows; y++) count += column[y].object_id == object_id;
+        if (stop_at > 0 && count >= stop_at) return count;
+    }
+    return count;
+}
+
+void map_replace_object(int32_t from, int32_t to) {
+    if (!g_map.cells) return;
+    int32_t columns = map_columns(), rows = map_rows();
+    for (int32_t x = 0; x < columns; x++) {
+        MapCell *column = &g_map.cells[(size_t)x * MAP_ARRAY_SIDE];
+        for (int32_t y = 0; y < rows; y++)
+            if (column[y].object_id == from) column[y].object_id = to;
+    }
+}
+
+int object_is_limited(int32_t object_id) {
+    return object_id == OBJECT_WOLF || object_id == OBJECT_KNIGHT || object_id == OBJECT_KNIGHT2;
+}
+
+int placement_allowed(int32_t object_id) {
+    if (!object_is_limited(object_id)) return 1;
+    return map_count_object(object_id, LIMITED_OBJECT_MAX) < LIMITED_OBJECT_MAX;
+}
+
+// ---- Cell strings -------------------------------------------------------------------------------
+
+CellString *cell_string_find(int32_t x, int32_t y) {
+    for (CellString &r : g_map.cell_strings.records)
+        if (r.x == x && r.y == y) return &r;
+    return nullptr;
+}
+
+static int cell_string_is_free(const CellString &r) {
+    return r.text[0] == 0;
+}
+
+void cell_string_free(CellString *record) {
+    if (record) std::memset(record, 0, sizeof *record);
+}
+
+int cell_string_store(int32_t x, int32_t y, const char *text) {
+    CellString *record = cell_string_find(x, y);
+    for (int i = 0; !record && i < CELL_STRING_COUNT; i++)
+        if (cell_string_is_free(g_map.cell_strings.records[i]))
+            record = &g_map.cell_strings.records[i];
+    if (!record) return 0;
+    record->x = x;
+    record->y = y;
+    text_field_set(record->text, sizeof record->text, text);
+    return 1;
+}
+
+std::string cell_string_text(const CellString *record) {
+    return record ? text_field_get(record->text, sizeof record->text) : "";
+}
+
+// NOTE: a record read from a damaged project may name a cell outside the array; it is freed
+// rather than looked up.
+void cell_string_sweep() {
+    for (CellString &r : g_map.cell_strings.records) {
+        if (cell_string_is_free(r)) continue;
+        if (!map_cell_in_array(r.x, r.y) || map_cell(r.x, r.y)->object_id != OBJECT_MESSAGE)
+            cell_string_free(&r);
+    }
+}
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+void game_settings_reset(GameSettings *s) {
+    text_field_set(s->title, sizeof s->title, "Noname");
+    text_field_set(s->iconPath, sizeof s->iconPath, "");
+    text_field_set(s->musicPath, sizeof s->musicPath, "");
+    text_field_set(s->startMessage, sizeof s->startMessage, "");
+    text_field_set(s->winMessage, sizeof s->winMessage, "You win");
+    text_field_set(s->loseMessage, sizeof s->loseMessage, "You lose");
+    s->blood = 1;
+    s->lowPolygon = 0;
+    s->cheats = 1;
+    s->showCredits = 0;
+    s->shader = 0;
+    s->winKillAll = 0;
+    s->winKillCount = 0;
+    s->winLifeSeconds = 0;
+    s->winTreasureCount = 0;
+    s->winReachEnd = 1;
+    s->specialWindow = 0;
+    s->useMenu = 1;
+}

@@ -137,6 +137,7 @@ struct CatalogueEntry {
     std::string long1_label;  // caption of long1; "" = none
     std::string long2_label;  // caption of long2; "" = none
     std::string string_label; // caption of the cell text; "" = none
+    int32_t filled;           // 1 once the entry was set
 };
 
 struct ObjectCatalogue {
