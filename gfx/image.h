@@ -16,7 +16,6 @@ struct ImageData {
     int depth;        // 24 (no alpha) or 32 (with alpha): what the source carried
     int flags;        // creation flags (IMAGE_FROM_*)
     uint8_t *pixels;  // width * height * 4 bytes, B G R A
-    void *native;     // the native layer's cached copy for gadgets, or nullptr
 };
 
 #define IMAGE_FROM_BMP 1
