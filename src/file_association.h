@@ -1,0 +1,24 @@
+// Registers the editor, per user, as the program that opens project files: an XDG desktop entry,
+// a MIME type for the extension and the user's default-application choice, refreshed with the
+// running program's path at every start. Never touches system-wide files, never asks or reports.
+#pragma once
+#include <string>
+
+#define FILE_ASSOCIATION_DESKTOP_ID "morvellantic.desktop"
+
+// Writes (when changed) $XDG_DATA_HOME/applications/morvellantic.desktop,
+// $XDG_DATA_HOME/mime/packages/morvellantic-<ext>.xml and the default in
+// $XDG_CONFIG_HOME/mimeapps.list (defaults ~/.local/share and ~/.config), then refreshes the
+// user's MIME and desktop databases when their tools are installed. `extension` has its leading
+// dot (".MVTC"). Returns 0 in every case, like the rest of start-up's silent steps.
+int RegisterFileType(const char *program_path, const char *extension);
+
+// The pieces, exposed for tests and for `mvtc`.
+std::string file_association_mime_type(const char *extension); // "application/x-morvellantic-mvtc"
+std::string file_association_exec_line(const char *program_path); // "\"/path\" %f", escaped
+std::string file_association_desktop_entry(const char *program_path, const char *extension);
+std::string file_association_mime_package(const char *extension);
+// `content` of a mimeapps.list with `mime_type` made to default to `desktop_id`; every other
+// line is kept as it was.
+std::string file_association_mimeapps(const std::string &content, const std::string &mime_type,
+                                      const std::string &desktop_id);
