@@ -4,10 +4,15 @@
 #include <cstdint>
 
 #define MEM_PACK_HEADER_SIZE 10
+#define MEM_PACK_SLACK       4096 // bytes a destination needs beyond the source length
 
 // Packs `length` bytes at `level` 0..9 into `destination`, which must hold length + 4096 bytes.
 // Returns the block size, or 0 when the block would not fit there.
 int32_t mem_pack(const void *source, void *destination, int32_t length, int level);
+
+// mem_pack into a destination of `capacity` bytes: 0 when the block would not fit there.
+int32_t mem_pack_into(const void *source, int32_t length, int level, void *destination,
+                      int64_t capacity);
 
 // Unpacked size stored in a block's header, 0 when the magic is wrong.
 int32_t mem_unpacked_size(const void *block);
@@ -22,3 +27,14 @@ int32_t mem_unpack_checked(const void *block, int64_t block_length, void *destin
                            int64_t destination_capacity);
 
 uint32_t mem_checksum(const void *data, int64_t length);
+
+// Destination size mem_pack needs for `length` source bytes (length + 4096).
+int64_t mem_pack_bound(int64_t length);
+
+// mem_unpack_checked that tells an empty block from a damaged one: the unpacked size (0 for an
+// empty block), or -1 for a damaged block; mem_packer_error() then says why.
+int64_t mem_unpack_strict(const void *block, int64_t block_length, void *destination,
+                          int64_t destination_capacity);
+
+// Short reason for the last failure of mem_pack or an unpack ("" after a success).
+const char *mem_packer_error();

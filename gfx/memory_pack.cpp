@@ -1,0 +1,621 @@
+// Writing "JC" blocks. The writer prices every way of coding the data in bits (literals, zero
+// bytes and one-byte copies, raw blocks, short matches, matches and repeat matches) and takes the
+// cheapest path through each stretch of the source: a forward shortest-path pass over positions
+// whose nodes remember the last match offset of their best path. Matches come from a binary-tree
+// match finder over the window, so each position is indexed once and searched once. The offset
+// low-bit count is re-chosen per stretch when a different one pays for its own command.
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/memory_pack_format.h"
+#include "gfx/memory_packer.h"
+
+// ---- Constants
+// -----------------------------------------------------------------------------------
+
+#define HASH_BITS      16
+#define HASH_SIZE      (1u << HASH_BITS)
+#define NO_POS         0u    // tree links and hash heads hold position + 1
+#define SEGMENT        32768 // positions priced together; one shortest-path pass each
+#define NICE_LENGTH    128   // a match this long is taken at once and not priced further
+#define TREE_DEPTH     48    // tree nodes visited per position
+#define MAX_MATCHES    64    // matches kept per position (strictly growing lengths)
+#define LONG_SKIP_HEAD 64    // positions indexed at the start of a very long match
+#define LONG_SKIP_TAIL 1024  // and at its end; the middle of a long run is not indexed
+#define COST_INFINITE  0xFFFFFFFFu
+#define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
+
+// Bits of each fixed-size code.
+#define BITS_NEAR       7    // 001 + 4: zero byte or one-byte copy
+#define BITS_SHORT      12   // 000 + 7 + 2
+#define BITS_RAW_FIRST  2057 // 001 0000 1, 256 bytes, continuation bit
+#define BITS_RAW_NEXT   2049 // 256 bytes, continuation bit
+#define BITS_REP_PREFIX 4    // 01 + gamma(2)
+#define BITS_WIDTH_8    9    // 001 0000 0 1
+#define BITS_WIDTH_7    17   // 001 0000 0 0 + base
+
+// ---- Types
+// ---------------------------------------------------------------------------------------
+
+struct Match {
+    uint32_t len;    // bytes that match
+    uint32_t offset; // how far back
+};
+
+// Binary trees of earlier positions, one per hash of their first three bytes; each tree is ordered
+// by the bytes that follow, so one walk from the root finds the longest matches and re-roots the
+// tree at the new position. Nodes live in a ring of window + 1 slots.
+struct MatchFinder {
+    const uint8_t *src; // the source
+    uint32_t length;    // source length
+    uint32_t window;    // largest offset allowed
+    uint32_t ring;      // window + 1: slots of the node ring
+    uint32_t *head3;    // newest position of each 3-byte hash
+    uint32_t *head2;    // newest position of each byte pair
+    uint32_t *tree;     // two children per ring slot: [0] smaller suffixes, [1] larger
+};
+
+enum StepKind : uint8_t {
+    STEP_START,   // segment start
+    STEP_LITERAL, // a literal
+    STEP_ZERO,    // the zero-byte code
+    STEP_NEAR,    // one byte copied from offset 1..14
+    STEP_RAW,     // a raw block of 256 bytes
+    STEP_REP,     // a repeat match
+    STEP_MATCH,   // a match with its own offset (short or long code)
+};
+
+// One position of the shortest-path pass: the cheapest way found to reach it.
+struct Node {
+    uint32_t cost;   // bits from the segment start
+    uint32_t len;    // bytes of the step that ends here
+    uint32_t offset; // offset of that step (match, near copy)
+    uint32_t last;   // last match offset once here
+    StepKind kind;   // the step
+};
+
+// The coding state the reader will be in, carried from one segment to the next.
+struct CodeState {
+    uint32_t last; // last match offset
+    int low_bits;  // offset low-bit count
+    int width;     // literal width
+    uint8_t base;  // literal base
+};
+
+struct BitOut {
+    uint8_t *dst;     // block being written
+    int64_t capacity; // bytes the destination holds
+    int64_t pos;      // bytes written
+    uint64_t acc;     // pending bits in the low `count` bits
+    int count;        // pending bits (< 32 between calls)
+    bool overflow;    // the block did not fit
+};
+
+// Everything one mem_pack call uses (call lifetime).
+struct Packer {
+    const uint8_t *src;  // the source
+    uint32_t length;     // its length
+    MatchFinder mf;      // match finder
+    Node *nodes;         // SEGMENT + 1 nodes
+    Match *cache;        // matches of the segment's positions
+    uint32_t *cache_at;  // first match of each position in `cache`, SEGMENT + 1 entries
+    uint32_t cache_size; // capacity of `cache`
+    Node *steps;         // the chosen path, SEGMENT entries
+    CodeState state;     // what the reader knows after what was written
+    uint32_t covered_to; // bytes below this are codable as literals in the current width
+    uint32_t next_zone;  // where to reconsider the literal width next
+    BitOut out;          // output
+};
+
+// ---- Bit output
+// ----------------------------------------------------------------------------------
+
+static inline void out_word(BitOut &o, uint32_t word) {
+    if (o.pos + 4 > o.capacity) {
+        o.overflow = true;
+        return;
+    }
+    mem_store_le32(o.dst + o.pos, word);
+    o.pos += 4;
+}
+
+// n <= 32 bits, most significant first.
+static inline void out_bits(BitOut &o, uint32_t v, int n) {
+    o.acc = o.acc << n | v;
+    o.count += n;
+    if (o.count >= 32) {
+        o.count -= 32;
+        out_word(o, (uint32_t)(o.acc >> o.count));
+    }
+}
+
+static void out_gamma(BitOut &o, uint32_t x) {
+    int top = 31 - __builtin_clz(x);
+    for (int i = top - 1; i >= 0; i--) out_bits(o, (x >> i & 1) << 1 | (i > 0), 2);
+}
+
+static void out_flush(BitOut &o) {
+    if (o.count > 0) out_word(o, (uint32_t)(o.acc << (32 - o.count)));
+    o.count = 0;
+}
+
+// ---- Prices
+// --------------------------------------------------------------------------------------
+
+static inline uint32_t gamma_bits(uint32_t x) {
+    return 2 * (31 - __builtin_clz(x));
+}
+
+// Bits of the offset part of a match (prefix 01, gamma of the high part, low bits).
+static inline uint32_t offset_bits(uint32_t offset, int low_bits) {
+    return 2 + gamma_bits((offset >> low_bits) + 3) + low_bits;
+}
+
+// Bits of a match of len bytes whose offset part costs off_bits; COST_INFINITE when the length
+// cannot be coded at that offset.
+static inline uint32_t match_bits(uint32_t offset, uint32_t len, uint32_t off_bits) {
+    if (offset <= MEM_PACK_SHORT_OFFSETS && len <= 5) return BITS_SHORT;
+    uint32_t bonus = mem_length_bonus(offset);
+    if (len < bonus + 2) return COST_INFINITE;
+    return off_bits + gamma_bits(len - bonus);
+}
+
+static inline uint32_t low_bits_command_bits(int k) {
+    return k < 16 ? 16 : k < 32 ? 17 : 18;
+}
+
+// ---- Match finder
+// --------------------------------------------------------------------------------
+
+static inline uint32_t hash3(const uint8_t *p) {
+    uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16;
+    return (v * 2654435761u) >> (32 - HASH_BITS);
+}
+
+static inline uint32_t common_length(const uint8_t *a, const uint8_t *b, uint32_t len,
+                                     uint32_t limit) {
+    while (len + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (x != y) return len + (uint32_t)(__builtin_ctzll(x ^ y) >> 3);
+        len += 8;
+    }
+    while (len < limit && a[len] == b[len]) len++;
+    return len;
+}
+
+// Indexes `pos` and, when `found` is given, stores its matches (growing lengths, each at the
+// nearest offset the walk met) and returns their count.
+static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
+    const uint8_t *cur = mf.src + pos;
+    uint32_t avail = mf.length - pos;
+    int count = 0;
+    uint32_t best = 1;
+    if (avail >= 2) {
+        uint32_t pair = (uint32_t)cur[0] | (uint32_t)cur[1] << 8;
+        uint32_t prev = mf.head2[pair];
+        mf.head2[pair] = pos + 1;
+        // A two-byte match only pays at a short offset (the long code needs 3+ bytes further out).
+        if (found && prev != NO_POS && pos - (prev - 1) <= 638 && pos - (prev - 1) <= mf.window) {
+            found[count++] = {2, pos - (prev - 1)};
+            best = 2;
+        }
+    }
+    if (avail < 3) return count;
+    uint32_t limit = avail < NICE_LENGTH ? avail : NICE_LENGTH;
+    uint32_t h = hash3(cur);
+    uint32_t node_pos = mf.head3[h];
+    mf.head3[h] = pos + 1;
+    uint32_t *slot = mf.tree + 2 * (pos % mf.ring);
+    uint32_t *smaller = &slot[0], *larger = &slot[1];
+    uint32_t len_smaller = 0, len_larger = 0;
+    for (int depth = TREE_DEPTH;; depth--) {
+        if (node_pos == NO_POS || pos - (node_pos - 1) > mf.window || depth == 0) {
+            *smaller = *larger = NO_POS;
+            return count;
+        }
+        uint32_t p = node_pos - 1, offset = pos - p;
+        uint32_t *pn = mf.tree + 2 * (p % mf.ring);
+        const uint8_t *older = mf.src + p;
+        uint32_t len = len_smaller < len_larger ? len_smaller : len_larger;
+        if (older[len] == cur[len]) {
+            len = common_length(cur, older, len + 1, limit);
+            if (len > best) {
+                best = len;
+                if (found && count < MAX_MATCHES) found[count++] = {len, offset};
+            }
+            if (len >= limit) { // as good as it gets: the new node takes over the old one's place
+                *smaller = pn[0];
+                *larger = pn[1];
+                return count;
+            }
+        }
+        if (older[len] < cur[len]) {
+            *smaller = node_pos;
+            smaller = &pn[1];
+            node_pos = pn[1];
+            len_smaller = len;
+        } else {
+            *larger = node_pos;
+            larger = &pn[0];
+            node_pos = pn[0];
+            len_larger = len;
+        }
+    }
+}
+
+// ---- Literal width
+// -------------------------------------------------------------------------------
+
+static inline bool literal_codable(const CodeState &s, uint8_t c) {
+    return s.width == 8 || (uint8_t)(c - s.base) < 128;
+}
+
+// The width rule: a byte range of 1..127 is coded in 7 bits above its smallest value.
+static void choose_width(const uint8_t *p, uint32_t n, int *width, uint8_t *base) {
+    uint8_t lo = 255, hi = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        if (p[i] < lo) lo = p[i];
+        if (p[i] > hi) hi = p[i];
+    }
+    bool narrow = n > 0 && hi - lo <= 127 && hi != lo;
+    *width = narrow ? 7 : 8;
+    *base = narrow ? lo : 0;
+}
+
+static void emit_width(Packer &pk, int width, uint8_t base) {
+    out_bits(pk.out, 1, 3);
+    out_bits(pk.out, 0, 5);
+    out_bits(pk.out, width == 8, 1);
+    if (width == 7) out_bits(pk.out, base, 8);
+    pk.state.width = width;
+    pk.state.base = width == 7 ? base : 0;
+    pk.covered_to = 0;
+}
+
+// Before a segment at `from`: makes sure the literal width can code the bytes ahead, switching
+// when a byte falls outside a 7-bit range or when a new zone's bytes fit 7 bits again. Returns
+// how far the segment may run.
+static uint32_t prepare_width(Packer &pk, uint32_t from, uint32_t end) {
+    if (from >= pk.next_zone) {
+        pk.next_zone = from + MODE_ZONE;
+        int w;
+        uint8_t b;
+        uint32_t n = pk.length - from < MODE_ZONE ? pk.length - from : MODE_ZONE;
+        choose_width(pk.src + from, n, &w, &b);
+        if (w == 7 && pk.state.width == 8) emit_width(pk, 7, b);
+    }
+    if (pk.state.width == 8) return end;
+    if (pk.covered_to < from) pk.covered_to = from;
+    while (pk.covered_to < end && literal_codable(pk.state, pk.src[pk.covered_to])) pk.covered_to++;
+    if (pk.covered_to > from) return pk.covered_to < end ? pk.covered_to : end;
+    // The next byte cannot be a 7-bit literal here: take the width this zone needs.
+    int w;
+    uint8_t b;
+    uint32_t n = pk.length - from < MODE_ZONE ? pk.length - from : MODE_ZONE;
+    choose_width(pk.src + from, n, &w, &b);
+    if (w == 7 && !literal_codable({0, 0, 7, b}, pk.src[from])) w = 8;
+    emit_width(pk, w, b);
+    pk.next_zone = from + MODE_ZONE;
+    return prepare_width(pk, from, end);
+}
+
+// ---- Shortest path over a segment
+// ----------------------------------------------------------------
+
+static inline void relax(Node &n, uint32_t cost, StepKind kind, uint32_t len, uint32_t offset,
+                         uint32_t last) {
+    if (cost < n.cost) n = {cost, len, offset, last, kind};
+}
+
+// Cheapest single-byte code at `i`: literal, zero byte or one-byte copy.
+static inline uint32_t byte_step(const Packer &pk, uint32_t i, StepKind *kind, uint32_t *offset) {
+    uint8_t c = pk.src[i];
+    if (c == 0) {
+        *kind = STEP_ZERO;
+        return BITS_NEAR;
+    }
+    uint32_t reach = i < MEM_PACK_NEAR_OFFSETS ? i : MEM_PACK_NEAR_OFFSETS;
+    for (uint32_t d = 1; d <= reach; d++) {
+        if (pk.src[i - d] == c) {
+            *kind = STEP_NEAR;
+            *offset = d;
+            return BITS_NEAR;
+        }
+    }
+    *kind = STEP_LITERAL;
+    return literal_codable(pk.state, c) ? 1 + (uint32_t)pk.state.width : COST_INFINITE;
+}
+
+// Prices every way forward from positions start..end-1 with low-bit count k; the matches of each
+// position are in the cache. Returns the cost of reaching `end`.
+static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
+    uint32_t span = end - start;
+    Node *nodes = pk.nodes;
+    for (uint32_t j = 0; j <= span; j++) nodes[j].cost = COST_INFINITE;
+    nodes[0] = {0, 0, 0, pk.state.last, STEP_START};
+    for (uint32_t j = 0; j < span; j++) {
+        const Node cur = nodes[j];
+        uint32_t i = start + j, left = span - j;
+        StepKind kind = STEP_LITERAL;
+        uint32_t near = 0, bits = byte_step(pk, i, &kind, &near);
+        if (bits != COST_INFINITE) relax(nodes[j + 1], cur.cost + bits, kind, 1, near, cur.last);
+        if (left >= MEM_PACK_RAW_BLOCK)
+            relax(nodes[j + MEM_PACK_RAW_BLOCK],
+                  cur.cost + (cur.kind == STEP_RAW ? BITS_RAW_NEXT : BITS_RAW_FIRST), STEP_RAW,
+                  MEM_PACK_RAW_BLOCK, 0, cur.last);
+        // Repeat match with this path's last offset.
+        uint32_t rep_len = 0;
+        if (cur.last <= i && left >= 2) {
+            uint32_t cap = left < NICE_LENGTH ? left : NICE_LENGTH;
+            rep_len = common_length(pk.src + i, pk.src + i - cur.last, 0, cap);
+            for (uint32_t len = 2; len <= rep_len; len++)
+                relax(nodes[j + len], cur.cost + BITS_REP_PREFIX + gamma_bits(len), STEP_REP, len,
+                      cur.last, cur.last);
+        }
+        // Matches, each covering the lengths above the previous one.
+        uint32_t from = 2;
+        for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++) {
+            Match mt = pk.cache[m];
+            uint32_t top = mt.len < left ? mt.len : left;
+            if (mt.offset != cur.last) {
+                uint32_t off_bits = offset_bits(mt.offset, k);
+                for (uint32_t len = from; len <= top; len++) {
+                    uint32_t b = match_bits(mt.offset, len, off_bits);
+                    if (b != COST_INFINITE)
+                        relax(nodes[j + len], cur.cost + b, STEP_MATCH, len, mt.offset, mt.offset);
+                }
+            }
+            if (top + 1 > from) from = top + 1;
+        }
+    }
+    return nodes[span].cost;
+}
+
+// Offsets of the path's own-offset matches priced at another low-bit count: the best count and
+// the bits it would save.
+static int better_low_bits(const Packer &pk, uint32_t steps, uint32_t *saving) {
+    uint64_t bits[17] = {0};
+    CodeState s = pk.state;
+    for (uint32_t t = 0; t < steps; t++) {
+        const Node &st = pk.steps[t];
+        if (st.kind != STEP_MATCH) continue;
+        if (st.offset == s.last) continue;
+        s.last = st.offset;
+        if (st.offset <= MEM_PACK_SHORT_OFFSETS && st.len <= 5) continue;
+        for (int k = 1; k <= 16; k++) bits[k] += offset_bits(st.offset, k);
+    }
+    int best = pk.state.low_bits;
+    for (int k = 1; k <= 16; k++)
+        if (bits[k] < bits[best]) best = k;
+    *saving = (uint32_t)(bits[pk.state.low_bits] - bits[best]);
+    return best;
+}
+
+// Collects the steps of the cheapest path to `span`, in order; returns their count.
+static uint32_t trace_path(Packer &pk, uint32_t span) {
+    uint32_t count = 0;
+    for (uint32_t j = span; j > 0; j -= pk.nodes[j].len) count++;
+    uint32_t t = count;
+    for (uint32_t j = span; j > 0; j -= pk.nodes[j].len) pk.steps[--t] = pk.nodes[j];
+    return count;
+}
+
+// ---- Emitting codes
+// ------------------------------------------------------------------------------
+
+static void emit_match(Packer &pk, uint32_t offset, uint32_t len) {
+    BitOut &o = pk.out;
+    if (offset == pk.state.last) { // the repeat code says the same for less
+        out_bits(o, 1, 2);
+        out_gamma(o, 2);
+        out_gamma(o, len);
+        return;
+    }
+    pk.state.last = offset;
+    if (offset <= MEM_PACK_SHORT_OFFSETS && len <= 5) {
+        out_bits(o, offset << 2 | (len - 2), 12); // 000 + 7 + 2 fits in 12 bits
+        return;
+    }
+    int k = pk.state.low_bits;
+    out_bits(o, 1, 2);
+    out_gamma(o, (offset >> k) + 3);
+    out_bits(o, offset & ((1u << k) - 1), k);
+    out_gamma(o, len - mem_length_bonus(offset));
+}
+
+static void emit_raw(Packer &pk, uint32_t pos, bool first, bool more) {
+    if (first) out_bits(pk.out, 0x21, 8); // 001 0000 1
+    const uint8_t *p = pk.src + pos;
+    for (int i = 0; i < MEM_PACK_RAW_BLOCK; i += 4)
+        out_bits(pk.out, (uint32_t)p[i] << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3], 32);
+    out_bits(pk.out, more, 1);
+}
+
+static void emit_steps(Packer &pk, uint32_t start, uint32_t count) {
+    uint32_t pos = start;
+    for (uint32_t t = 0; t < count; t++) {
+        const Node &st = pk.steps[t];
+        switch (st.kind) {
+        case STEP_LITERAL:
+            out_bits(pk.out, 1, 1);
+            out_bits(pk.out, (uint8_t)(pk.src[pos] - pk.state.base), pk.state.width);
+            break;
+        case STEP_ZERO:
+            out_bits(pk.out, 0x11, 7);
+            break; // 001 0001
+        case STEP_NEAR:
+            out_bits(pk.out, 0x10 | (st.offset + 1), 7);
+            break; // 001 v
+        case STEP_RAW:
+            emit_raw(pk, pos, t == 0 || pk.steps[t - 1].kind != STEP_RAW,
+                     t + 1 < count && pk.steps[t + 1].kind == STEP_RAW);
+            break;
+        case STEP_REP:
+        case STEP_MATCH:
+            emit_match(pk, st.offset, st.len);
+            break;
+        case STEP_START:
+            break;
+        }
+        pos += st.len;
+    }
+}
+
+// ---- Segments
+// ------------------------------------------------------------------------------------
+
+// Finds and caches the matches of positions start.. until `end` or a match of NICE_LENGTH; the
+// position of such a match is returned in *cut (else end) with the match in *long_match.
+static void collect_matches(Packer &pk, uint32_t start, uint32_t end, uint32_t *cut,
+                            Match *long_match) {
+    uint32_t used = 0;
+    *cut = end;
+    for (uint32_t i = start; i < end; i++) {
+        uint32_t j = i - start;
+        pk.cache_at[j] = used;
+        if (pk.cache_size - used < MAX_MATCHES) { // out of room: price what we have
+            *cut = i;
+            long_match->len = 0;
+            return;
+        }
+        int n = mf_insert(pk.mf, i, pk.cache + used);
+        used += (uint32_t)n;
+        if (n > 0 && pk.cache[used - 1].len >= NICE_LENGTH) {
+            *long_match = pk.cache[used - 1]; // priced by pack_long_match, not by the path
+            *cut = i;
+            return;
+        }
+    }
+    pk.cache_at[end - start] = used;
+}
+
+// Prices start..end at the current low-bit count and, when the path's offsets suggest another
+// count would pay for its command, again at that count; writes the cheaper path.
+static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
+    uint32_t span = end - start;
+    if (span == 0) return;
+    uint32_t cost = price_segment(pk, start, end, pk.state.low_bits);
+    uint32_t count = trace_path(pk, span);
+    uint32_t saving = 0;
+    int k = better_low_bits(pk, count, &saving);
+    if (k != pk.state.low_bits && saving > low_bits_command_bits(k) + 8) {
+        uint32_t cost_k = price_segment(pk, start, end, k) + low_bits_command_bits(k);
+        if (cost_k < cost) { // else the first path stays in pk.steps
+            int field = k < 16 ? 1 : 2;
+            out_bits(pk.out, field, 12); // 000 0000000 n
+            out_bits(pk.out, (uint32_t)k, field + 3);
+            pk.state.low_bits = k;
+            count = trace_path(pk, span);
+        }
+    }
+    emit_steps(pk, start, count); // also brings pk.state.last up to date
+}
+
+// A match of NICE_LENGTH or more at `pos`: extended as far as it goes, or replaced by a repeat
+// match that goes as far, written at once; returns its length.
+static uint32_t pack_long_match(Packer &pk, uint32_t pos, Match m) {
+    uint32_t avail = pk.length - pos;
+    uint32_t len = common_length(pk.src + pos, pk.src + pos - m.offset, m.len, avail);
+    uint32_t last = pk.state.last;
+    if (last != m.offset && last <= pos) {
+        uint32_t rep = common_length(pk.src + pos, pk.src + pos - last, 0, avail);
+        if (rep >= len) m.offset = last, len = rep;
+    }
+    emit_match(pk, m.offset, len);
+    // Index what follows; inside a very long run only its start and end are worth finding.
+    uint32_t end = pos + len;
+    for (uint32_t i = pos + 1; i < end; i++) {
+        if (len > LONG_SKIP_HEAD + LONG_SKIP_TAIL && i == pos + LONG_SKIP_HEAD)
+            i = end - LONG_SKIP_TAIL;
+        mf_insert(pk.mf, i, nullptr);
+    }
+    return len;
+}
+
+static void pack_stream(Packer &pk) {
+    uint32_t pos = 0;
+    while (pos < pk.length && !pk.out.overflow) {
+        uint32_t end = pk.length - pos < SEGMENT ? pk.length : pos + SEGMENT;
+        end = prepare_width(pk, pos, end);
+        uint32_t cut;
+        Match long_match = {0, 0};
+        collect_matches(pk, pos, end, &cut, &long_match);
+        pack_segment(pk, pos, cut);
+        pos = cut;
+        if (long_match.len) pos += pack_long_match(pk, pos, long_match);
+    }
+}
+
+// ---- Entry points
+// --------------------------------------------------------------------------------
+
+static uint32_t level_window(int level) {
+    static const uint32_t windows[] = {1024, 2048, 4096, 8192, 16384, 32768, 40960, 57344};
+    return level >= 0 && level <= 7 ? windows[level] : 65536;
+}
+
+static void packer_free(Packer &pk) {
+    std::free(pk.mf.head3);
+    std::free(pk.mf.head2);
+    std::free(pk.mf.tree);
+    std::free(pk.nodes);
+    std::free(pk.cache);
+    std::free(pk.cache_at);
+    std::free(pk.steps);
+}
+
+static bool packer_alloc(Packer &pk, uint32_t window) {
+    pk.mf.ring = window + 1;
+    pk.mf.head3 = (uint32_t *)std::calloc(HASH_SIZE, sizeof(uint32_t));
+    pk.mf.head2 = (uint32_t *)std::calloc(65536, sizeof(uint32_t));
+    pk.mf.tree = (uint32_t *)std::malloc(2 * (size_t)pk.mf.ring * sizeof(uint32_t));
+    pk.nodes = (Node *)std::malloc((SEGMENT + 1) * sizeof(Node));
+    pk.cache_size = SEGMENT * 4 + MAX_MATCHES;
+    pk.cache = (Match *)std::malloc(pk.cache_size * sizeof(Match));
+    pk.cache_at = (uint32_t *)std::malloc((SEGMENT + 1) * sizeof(uint32_t));
+    pk.steps = (Node *)std::malloc(SEGMENT * sizeof(Node));
+    return pk.mf.head3 && pk.mf.head2 && pk.mf.tree && pk.nodes && pk.cache && pk.cache_at &&
+           pk.steps;
+}
+
+int32_t mem_pack_into(const void *source, int32_t length, int level, void *destination,
+                      int64_t capacity) {
+    if (!source || !destination || length <= 0)
+        return mem_packer_set_error("no source, no destination or nothing to pack"), 0;
+    if (capacity < MEM_PACK_HEADER_SIZE) return mem_packer_set_error("the block does not fit"), 0;
+    uint32_t window = level_window(level);
+    if (window > (uint32_t)length) window = (uint32_t)length;
+    Packer pk = {};
+    pk.src = (const uint8_t *)source;
+    pk.length = (uint32_t)length;
+    pk.mf = {pk.src, pk.length, window, 0, nullptr, nullptr, nullptr};
+    if (!packer_alloc(pk, window)) {
+        packer_free(pk);
+        return mem_packer_set_error("out of memory"), 0;
+    }
+    uint8_t *dst = (uint8_t *)destination;
+    dst[0] = MEM_PACK_MAGIC0;
+    dst[1] = MEM_PACK_MAGIC1;
+    mem_store_le32(dst + 2, (uint32_t)length);
+    mem_store_le32(dst + 6, mem_checksum(source, length));
+    pk.out = {dst, capacity, MEM_PACK_HEADER_SIZE, 0, 0, false};
+    pk.state = {MEM_PACK_FIRST_OFFSET, MEM_PACK_FIRST_LOWBITS, 8, 0};
+    int width;
+    uint8_t base;
+    choose_width(pk.src, pk.length < 1024 ? pk.length : 1024, &width, &base);
+    emit_width(pk, width, base);
+    pk.next_zone = MODE_ZONE;
+    pack_stream(pk);
+    out_bits(pk.out, 0, 12); // end code
+    out_flush(pk.out);
+    packer_free(pk);
+    if (pk.out.overflow) return mem_packer_set_error("the packed block does not fit"), 0;
+    mem_packer_set_error("");
+    return (int32_t)pk.out.pos;
+}
+
+int32_t mem_pack(const void *source, void *destination, int32_t length, int level) {
+    return mem_pack_into(source, length, level, destination, mem_pack_bound(length));
+}
