@@ -173,21 +173,6 @@ std::string file_association_mimeapps(const std::string &content, const std::str
 
 // ---- Files --------------------------------------------------------------------------------------
 
-// The whole file, or "" with *ok = 0 when it cannot be read or is larger than `limit`.
-static std::string read_small_file(const std::string &path, int64_t limit, int *ok) {
-    *ok = 0;
-    objnum f = file_read_open(DYNAMIC_NUMBER, path.c_str());
-    if (!f) return "";
-    int64_t length = file_length(f);
-    std::string data;
-    if (length >= 0 && length <= limit) {
-        data.resize((size_t)length);
-        *ok = length == 0 || file_read(f, &data[0], (int32_t)length) == (int32_t)length;
-    }
-    file_close(f);
-    return *ok ? data : "";
-}
-
 // Creates every missing folder of `path`; 1 when it is a folder afterwards.
 static int folders_make(const std::string &path) {
     for (size_t at = 1; at <= path.size(); at++) {
@@ -202,8 +187,8 @@ static int folders_make(const std::string &path) {
 static int write_if_changed(const std::string &folder, const std::string &name,
                             const std::string &content) {
     std::string path = folder + "/" + name;
-    int ok;
-    if (read_small_file(path, ASSOCIATION_FILE_LIMIT, &ok) == content && ok) return 0;
+    std::string old;
+    if (file_read_whole(path.c_str(), ASSOCIATION_FILE_LIMIT, &old) && old == content) return 0;
     if (!folders_make(folder)) return 0;
     return file_write_atomic(path.c_str(), content.data(), (int64_t)content.size());
 }
@@ -267,9 +252,9 @@ int RegisterFileType(const char *program_path, const char *extension) {
     int mime_changed =
         write_if_changed(packages, mime_name, file_association_mime_package(extension));
 
-    int ok;
-    std::string list = read_small_file(config + "/mimeapps.list", ASSOCIATION_FILE_LIMIT, &ok);
-    if (ok || path_size((config + "/mimeapps.list").c_str()) == -1)
+    std::string list, list_path = config + "/mimeapps.list";
+    int ok = file_read_whole(list_path.c_str(), ASSOCIATION_FILE_LIMIT, &list);
+    if (ok || path_size(list_path.c_str()) == -1) // never replace a list we could not read
         write_if_changed(config, "mimeapps.list",
                          file_association_mimeapps(list, file_association_mime_type(extension),
                                                    FILE_ASSOCIATION_DESKTOP_ID));

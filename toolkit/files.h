@@ -40,6 +40,10 @@ std::vector<std::string> command_line_split(const char *command_line);
 void program_set_command_line(const char *command_line); // arguments from one string
 std::string path_file_part(const char *path);            // after the last "/" or "\"
 
+// Reads a whole regular file of at most `limit` bytes into `*data`. Non-zero on success; on
+// failure (missing, a folder, larger than the limit, short read) `*data` is left empty.
+int file_read_whole(const char *path, int64_t limit, std::string *data);
+
 // Writes `length` bytes to `path` through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure never leaves a truncated file. Non-zero on success.
 int file_write_atomic(const char *path, const void *data, int64_t length);

@@ -174,6 +174,21 @@ static int write_chunk(int fd, const char *p, int64_t length) {
     return 1;
 }
 
+int file_read_whole(const char *path, int64_t limit, std::string *data) {
+    data->clear();
+    objnum f = path && *path ? file_read_open(DYNAMIC_NUMBER, path) : 0;
+    if (!f) return 0;
+    int64_t length = file_length(f);
+    int ok = length >= 0 && length <= limit && length <= INT32_MAX;
+    if (ok && length > 0) {
+        data->resize((size_t)length);
+        ok = file_read(f, &(*data)[0], (int32_t)length) == (int32_t)length;
+    }
+    file_close(f);
+    if (!ok) data->clear();
+    return ok;
+}
+
 int file_write_atomic(const char *path, const void *data, int64_t length) {
     if (!path || !*path || length < 0 || (length > 0 && !data)) return 0;
     if (path_size(path) == -2) return 0;

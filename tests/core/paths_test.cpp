@@ -166,6 +166,20 @@ TEST_F(PathsTest, TempDirectoryFollowsEnvironment) {
     if (!saved_tmp.empty()) setenv("TMPDIR", saved_tmp.c_str(), 1);
 }
 
+TEST_F(PathsTest, ReadWholeRespectsTheLimit) {
+    write_all(path("f"), "0123456789");
+    std::string data = "stale";
+    EXPECT_TRUE(file_read_whole(path("f").c_str(), 10, &data));
+    EXPECT_EQ(data, "0123456789");
+    EXPECT_FALSE(file_read_whole(path("f").c_str(), 9, &data));
+    EXPECT_EQ(data, "");
+    write_all(path("empty"), "");
+    EXPECT_TRUE(file_read_whole(path("empty").c_str(), 10, &data));
+    EXPECT_FALSE(file_read_whole(path("missing").c_str(), 10, &data));
+    EXPECT_FALSE(file_read_whole(dir.c_str(), 10, &data));
+    EXPECT_FALSE(file_read_whole(nullptr, 10, &data));
+}
+
 TEST(PathFilePart, Cases) {
     struct Case {
         const char *p, *expected;
