@@ -11,8 +11,13 @@ struct MvtcCommand {
     const char *usage;                   // one line for the help text
 };
 
+int mvtc_records(int argc, char **argv); // cmd_records.cpp
+int mvtc_extract(int argc, char **argv); // cmd_extract.cpp
+
 // Commands register here as they land.
 static const MvtcCommand commands[] = {
+    {"records", mvtc_records, "records GAME: list the records appended to an exported game"},
+    {"extract", mvtc_extract, "extract GAME DIR: unpack every record of an exported game into DIR"},
     {nullptr, nullptr, nullptr},
 };
 
