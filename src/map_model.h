@@ -159,6 +159,9 @@ struct EditState {
 
 // ---- Module state (lives from map_start to exit) ------------------------------------------------
 
+// NOTE: g_map holds std::string labels in its catalogue: never memset or memcpy the whole record;
+// it is zero at process start, and map_new resets what a new map resets.
+
 struct Map {
     int32_t map_width;            // columns of the map, 50..2048 after map_new/map_resize
     int32_t map_height;           // rows of the map

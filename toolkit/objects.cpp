@@ -7,9 +7,15 @@
 
 // ---- Module state -------------------------------------------------------------------------------
 
+typedef std::unordered_map<const void *, const ObjectTable *> DynamicRecordMap;
+
 // Live dynamic records of every table, so that a stale or made-up handle is refused instead of
-// being dereferenced. Single-threaded like the rest of the toolkit.
-static std::unordered_map<const void *, const ObjectTable *> g_dynamic_records;
+// being dereferenced. Single-threaded like the rest of the toolkit. Never destroyed, so tables
+// may still be closed while static objects are torn down at exit.
+static DynamicRecordMap &dynamic_records() {
+    static DynamicRecordMap *records = new DynamicRecordMap;
+    return *records;
+}
 
 // ---- Record helpers -----------------------------------------------------------------------------
 
@@ -86,8 +92,8 @@ void *object_prepare(ObjectTable *t, objnum number) {
         ObjectLink *link = (ObjectLink *)std::calloc(1, sizeof(ObjectLink) + t->record_size);
         return link ? record_of(link) : nullptr;
     }
-    // A number far beyond any sensible use would ask for gigabytes of slots: refuse it.
-    if (number > (intptr_t)(INT32_MAX / t->record_size) - t->growth_step) return nullptr;
+    // A number far beyond any sensible use would ask for huge amounts of slots: refuse it.
+    if (number > OBJECT_NUMBER_LIMIT) return nullptr;
     if (number >= t->capacity && !table_grow(t, number + t->growth_step)) return nullptr;
     if (record_live(slot_of(t, number)) && t->free_fn) t->free_fn(number);
     unsigned char *slot = slot_of(t, number); // the free routine never moves the table
@@ -105,7 +111,7 @@ objnum object_commit(ObjectTable *t, objnum number, void *record) {
     else
         t->dyn_head = link;
     t->dyn_tail = link;
-    g_dynamic_records[record] = t;
+    dynamic_records()[record] = t;
     return (objnum)record;
 }
 
@@ -126,8 +132,8 @@ void *object_find(const ObjectTable *t, objnum number) {
         return record_live(slot) ? slot : nullptr;
     }
     if (number <= 0) return nullptr;
-    auto it = g_dynamic_records.find((const void *)number);
-    if (it == g_dynamic_records.end() || it->second != t) return nullptr;
+    auto it = dynamic_records().find((const void *)number);
+    if (it == dynamic_records().end() || it->second != t) return nullptr;
     return record_live((void *)number) ? (void *)number : nullptr;
 }
 
@@ -136,9 +142,9 @@ void object_release(ObjectTable *t, objnum number) {
         std::memset(slot_of(t, number), 0, (size_t)t->record_size);
         return;
     }
-    auto it = g_dynamic_records.find((const void *)number);
-    if (it == g_dynamic_records.end() || it->second != t) return;
-    g_dynamic_records.erase(it);
+    auto it = dynamic_records().find((const void *)number);
+    if (it == dynamic_records().end() || it->second != t) return;
+    dynamic_records().erase(it);
     ObjectLink *link = link_of((void *)number);
     if (link->prev)
         link->prev->next = link->next;

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#define DYNAMIC_NUMBER (-1)
+#define DYNAMIC_NUMBER      (-1)
+#define OBJECT_NUMBER_LIMIT 1000000 // largest static number a creation accepts
 
 typedef intptr_t objnum; // a static number >= 0, or a handle handed out for DYNAMIC_NUMBER
 
@@ -19,13 +20,13 @@ struct ObjectLink {
 // One table per object kind. A record's first pointer-sized word is non-zero while the object
 // exists (as a rule the native handle); a zero first word marks an empty slot.
 struct ObjectTable {
-    int record_size;       // bytes of one record (at least sizeof(intptr_t))
-    int growth_step;       // slots added when a number beyond the end is used; initial capacity
-    int capacity;          // number of static slots
-    ObjectLink *dyn_head;  // oldest dynamic object
-    ObjectLink *dyn_tail;  // newest dynamic object
-    ObjectFreeFn free_fn;  // frees one object by its number, or nullptr
-    unsigned char *slots;  // capacity * record_size bytes, zero-filled
+    int record_size;      // bytes of one record (at least sizeof(intptr_t))
+    int growth_step;      // slots added when a number beyond the end is used; initial capacity
+    int capacity;         // number of static slots
+    ObjectLink *dyn_head; // oldest dynamic object
+    ObjectLink *dyn_tail; // newest dynamic object
+    ObjectFreeFn free_fn; // frees one object by its number, or nullptr
+    unsigned char *slots; // capacity * record_size bytes, zero-filled
 };
 
 void object_table_init(ObjectTable *t, int record_size, int growth_step, ObjectFreeFn free_fn);
@@ -35,7 +36,8 @@ void object_table_close(ObjectTable *t);
 
 // Creation, step 1: returns a zero-filled record for `number`. A static number already in use is
 // freed first with the kind's free routine; a number beyond the end grows the table. For
-// DYNAMIC_NUMBER a fresh record is allocated (not yet linked). Returns nullptr for numbers < -1.
+// DYNAMIC_NUMBER a fresh record is allocated (not yet linked). Returns nullptr for numbers < -1
+// or above OBJECT_NUMBER_LIMIT.
 void *object_prepare(ObjectTable *t, objnum number);
 // Creation, step 2 (success): links a dynamic record; returns its handle (the record address) for
 // DYNAMIC_NUMBER, else `number`. The caller must have set the record's first word non-zero.

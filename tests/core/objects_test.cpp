@@ -77,6 +77,8 @@ TEST_F(ObjectTableTest, UnknownNumbersAndForeignHandlesFindNothing) {
          {(objnum)-5, (objnum)-1, (objnum)5, (objnum)16, (objnum)1000, (objnum)123456789, foreign})
         EXPECT_EQ(object_find(&g_things, n), nullptr) << n;
     EXPECT_EQ(object_prepare(&g_things, -2), nullptr);
+    EXPECT_EQ(object_prepare(&g_things, OBJECT_NUMBER_LIMIT + 1), nullptr);
+    EXPECT_EQ(g_things.capacity, 16); // a refused number does not grow the table
     object_table_close(&other);
 }
 
