@@ -1,0 +1,73 @@
+# The game payloads the export builds a game from: the engine library, the game player and the
+# two asset archives. Their targets are defined in engine/, player/ and assets/, which the root
+# adds after src/, so this file is included by the root once every part folder is in. A payload
+# whose target does not exist (yet) stays out and the payload table skips it.
+#
+# Each payload becomes MV_BLOB_<NAME> for src/payload_blobs.S (an .incbin), a file dependency of
+# that source, and a target dependency of mv_model, so the payloads are built before anything
+# that links mv_model (the editor, mvtc, the tests).
+#
+# The player and asset folders may name their targets and files with these variables:
+#   MV_PLAYER_TARGET       the game player executable target
+#   MV_ASSETS_TARGET       the target that writes the asset archives
+#   MV_DATA_STANDARD_FILE  the standard archive it writes (default build/assets/Data.dat)
+#   MV_DATA_LOW_FILE       the low-polygon archive (default build/assets/Data_low.dat)
+
+set(mv_game_payload_dir ${CMAKE_BINARY_DIR}/game_payloads)
+set(mv_blob_source ${CMAKE_SOURCE_DIR}/src/payload_blobs.S)
+
+# Embeds `file` as blob NAME once `target` is built.
+function(mv_embed_payload name file target)
+  set_property(SOURCE ${mv_blob_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
+    APPEND PROPERTY COMPILE_DEFINITIONS "MV_BLOB_${name}=\"${file}\"")
+  set_property(SOURCE ${mv_blob_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
+    APPEND PROPERTY OBJECT_DEPENDS "${file}")
+  add_dependencies(mv_model ${target})
+  message(STATUS "game payload ${name}: ${file}")
+endfunction()
+
+# A program or library target is copied to a fixed name first, so the blob's path is known
+# when configuring; the copy is redone whenever the target is rebuilt.
+function(mv_embed_target_payload name target file_name)
+  set(copy ${mv_game_payload_dir}/${file_name})
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${mv_game_payload_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${copy}
+    DEPENDS ${target}
+    COMMENT "Game payload ${file_name}"
+    VERBATIM)
+  add_custom_target(mv_game_payload_${name} DEPENDS ${copy})
+  mv_embed_payload(${name} ${copy} mv_game_payload_${name})
+endfunction()
+
+# The first existing target of a list, or "" in `out`.
+function(mv_first_target out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(candidate ${ARGN})
+    if(candidate AND TARGET ${candidate})
+      set(${out} ${candidate} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+if(TARGET R3IEngine)
+  mv_embed_target_payload(ENGINE R3IEngine R3IEngine.dll)
+endif()
+
+mv_first_target(mv_player "${MV_PLAYER_TARGET}" Morvellantic morvellantic_player game_player player)
+if(mv_player)
+  mv_embed_target_payload(PLAYER ${mv_player} Morvellantic.exe)
+endif()
+
+mv_first_target(mv_assets "${MV_ASSETS_TARGET}" game_assets assets_data make_assets_run)
+if(mv_assets)
+  if(NOT MV_DATA_STANDARD_FILE)
+    set(MV_DATA_STANDARD_FILE ${CMAKE_BINARY_DIR}/assets/Data.dat)
+  endif()
+  if(NOT MV_DATA_LOW_FILE)
+    set(MV_DATA_LOW_FILE ${CMAKE_BINARY_DIR}/assets/Data_low.dat)
+  endif()
+  mv_embed_payload(DATA_STANDARD ${MV_DATA_STANDARD_FILE} ${mv_assets})
+  mv_embed_payload(DATA_LOW ${MV_DATA_LOW_FILE} ${mv_assets})
+endif()
