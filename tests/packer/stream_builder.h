@@ -134,7 +134,9 @@ struct RefReport {
     int min_low_bits = 99;          // smallest low-bit count the stream set
     int low_bit_commands = 0;       // how often it was set
     int literals = 0, matches = 0, reps = 0, shorts = 0, nears = 0, zeros = 0, raws = 0;
-    int widths = 0; // literal-width commands
+    int widths = 0;      // literal-width commands
+    int first_width = 0; // width and base set by the first command
+    int first_base = -1;
 };
 
 inline RefReport ref_decode(const Bytes &block) {
@@ -215,6 +217,7 @@ inline RefReport ref_decode(const Bytes &block) {
                 r.starts_with_width |= was_first;
                 width = 7 + (int)get(1);
                 base = width == 7 ? (uint8_t)get(8) : 0;
+                if (was_first) r.first_width = width, r.first_base = base;
             }
         } else {
             uint64_t o = get(7), len = get(2) + 2;
