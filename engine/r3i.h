@@ -107,6 +107,7 @@ void R3I_StopMusic(void);
     X(R3I_WindowSize, int, (int *, int *))                                                         \
     X(R3I_PollEvents, int, (void))                                                                 \
     X(R3I_Ticks, uint32_t, (void))                                                                 \
+    X(R3I_ShowMessage, int, (const char *, const char *, int))                                     \
     X(R3I_Clear, void, (uint32_t))                                                                 \
     X(R3I_DrawRect, void, (float, float, float, float, uint32_t))                                  \
     X(R3I_Present, void, (void))                                                                   \

@@ -137,6 +137,14 @@ R3I_EXPORT uint32_t R3I_Ticks(void) {
     return SDL_GetTicks() - g_r3i.start_ticks;
 }
 
+R3I_EXPORT int R3I_ShowMessage(const char *title, const char *text, int is_error) {
+    Uint32 flags = is_error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(flags, r3i_text_utf8(title).c_str(), r3i_text_utf8(text).c_str(),
+                                 g_r3i.window) != 0)
+        return r3i_fail("R3I_ShowMessage: %s", SDL_GetError());
+    return 1;
+}
+
 // ---- Events -------------------------------------------------------------------------------------
 
 R3I_EXPORT int R3I_PollEvents(void) {

@@ -1,0 +1,195 @@
+// The game's window: title, logo and start message on a quiet background, until the player
+// leaves with Escape or the close box (or the test's frame count runs out).
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "player/engine_api.h"
+#include "player/game_icon.h"
+#include "player/player.h"
+#include "toolkit/text.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define SCREEN_WIDTH      800
+#define SCREEN_HEIGHT     600
+#define TITLE_SIZE        44.0f
+#define MESSAGE_SIZE      22.0f
+#define HINT_SIZE         15.0f
+#define GLYPH_FOLDER      "data/metallic03/"
+#define SPLASH_ENTRY      "data/Morvellantic.png" // shown when the game has no logo of its own
+#define COLOUR_TOP        R3I_RGBA(18, 24, 40, 255)
+#define COLOUR_BOTTOM     R3I_RGBA(44, 58, 88, 255)
+#define COLOUR_TITLE      R3I_RGBA(250, 236, 200, 255)
+#define COLOUR_MESSAGE    R3I_RGBA(235, 235, 240, 255)
+#define COLOUR_HINT       R3I_RGBA(160, 170, 190, 255)
+#define COLOUR_LOGO_FRAME R3I_RGBA(0, 0, 0, 90)
+
+// What one frame draws; set up once after the window opens.
+struct ScreenScene {
+    std::string title;   // the game title
+    std::string message; // the start message
+    int title_font;      // R3I_FONT_GLYPHS when the archive has glyph images, else bold
+    int logo;            // texture id, 0 when none
+    int logo_width;      // pixels
+    int logo_height;     // pixels
+};
+
+// ---- Setting up ---------------------------------------------------------------------------------
+
+// The window icon: the best image of the chosen group that the engine can decode.
+static void screen_set_icon(const GameContent *game) {
+    if (game->icon_language < 0) return;
+    for (const IconCandidate &c : icon_candidates(&game->resources, game->icon_language)) {
+        const ResourceEntry *icon =
+            resources_find(&game->resources, RT_ICON, c.icon_id, game->icon_language);
+        int w = 0, h = 0;
+        uint8_t *rgba =
+            g_engine.R3I_DecodeIconImage(icon->data.data(), (int64_t)icon->data.size(), &w, &h);
+        if (!rgba) continue;
+        g_engine.R3I_SetIcon(rgba, w, h);
+        g_engine.R3I_FreeImage(rgba);
+        return;
+    }
+}
+
+// Glyph images "data/metallic03/<code>.png" become the title's font.
+static int screen_load_glyphs(GameContent *game) {
+    int loaded = 0;
+    size_t prefix = strlen(GLYPH_FOLDER);
+    for (size_t i = 0; i < game->archive.entries.size(); i++) {
+        const std::string &name = game->archive.entries[i].name;
+        if (name.size() <= prefix || name.compare(0, prefix, GLYPH_FOLDER) != 0) continue;
+        char *end = nullptr;
+        long code = strtol(name.c_str() + prefix, &end, 10);
+        if (code < 0 || code > 255 || strcmp(end, ".png") != 0) continue;
+        int64_t size = 0;
+        const uint8_t *data = zip_entry_data(&game->archive, (int)i, &size);
+        if (data && g_engine.R3I_SetGlyph((int)code, data, size)) loaded++;
+    }
+    return loaded;
+}
+
+static int screen_load_logo(GameContent *game, ScreenScene *scene) {
+    const void *data = game->logo.data();
+    int64_t size = (int64_t)game->logo.size();
+    int index = zip_find(&game->archive, SPLASH_ENTRY);
+    if (game->logo.empty() && index >= 0) data = zip_entry_data(&game->archive, index, &size);
+    if (!data || size <= 0) return 0;
+    scene->logo = g_engine.R3I_LoadTexture(data, size);
+    if (!scene->logo) {
+        fprintf(stderr, "player: logo not shown: %s\n", g_engine.R3I_GetLastError());
+        return 0;
+    }
+    g_engine.R3I_TextureSize(scene->logo, &scene->logo_width, &scene->logo_height);
+    return 1;
+}
+
+static void screen_start_music(const GameContent *game) {
+    if (game->music.empty()) return;
+    if (!g_engine.R3I_PlayMusic(game->music.data(), (int64_t)game->music.size()))
+        fprintf(stderr, "player: no music: %s\n", g_engine.R3I_GetLastError());
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+// Breaks `text` into lines no wider than `width`, at blanks where it can.
+static std::string screen_wrap(const char *text, float size, float width) {
+    std::string out, line;
+    const char *p = text;
+    while (*p) {
+        const char *word_end = p;
+        while (*word_end && *word_end != ' ' && *word_end != '\n') word_end++;
+        std::string candidate = line + (line.empty() ? "" : " ") + std::string(p, word_end);
+        if (!line.empty() &&
+            g_engine.R3I_TextWidth(R3I_FONT_REGULAR, size, candidate.c_str()) > width) {
+            out += line + "\n";
+            line = std::string(p, word_end);
+        } else {
+            line = candidate;
+        }
+        if (*word_end == '\n') out += line + "\n", line.clear();
+        p = *word_end ? word_end + 1 : word_end;
+    }
+    return out + line;
+}
+
+static void screen_background(int width, int height) {
+    const int bands = 48;
+    for (int i = 0; i < bands; i++) {
+        uint32_t c = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int a = (COLOUR_TOP >> shift) & 255, b = (COLOUR_BOTTOM >> shift) & 255;
+            c |= (uint32_t)(a + (b - a) * i / (bands - 1)) << shift;
+        }
+        float top = (float)height * i / bands;
+        g_engine.R3I_DrawRect(0, top, (float)width, (float)height / bands + 1, c | 0xFF000000u);
+    }
+}
+
+// The logo fitted into the box between title and message, never enlarged more than twice.
+static void screen_logo(const ScreenScene *scene, float left, float top, float width,
+                        float height) {
+    if (!scene->logo || height < 16) return;
+    float scale = std::min(width / scene->logo_width, height / scene->logo_height);
+    if (scale > 2) scale = 2;
+    float w = scene->logo_width * scale, h = scene->logo_height * scale;
+    float x = left + (width - w) / 2, y = top + (height - h) / 2;
+    g_engine.R3I_DrawRect(x + 6, y + 6, w, h, COLOUR_LOGO_FRAME);
+    g_engine.R3I_DrawImage(scene->logo, x, y, w, h, R3I_RGBA(255, 255, 255, 255));
+}
+
+static void screen_draw(const ScreenScene *scene) {
+    int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
+    g_engine.R3I_WindowSize(&width, &height);
+    screen_background(width, height);
+    float centre = width / 2.0f;
+    g_engine.R3I_DrawText(scene->title_font, centre, 28, TITLE_SIZE, R3I_ALIGN_CENTRE, COLOUR_TITLE,
+                          scene->title.c_str());
+    std::string message = screen_wrap(scene->message.c_str(), MESSAGE_SIZE, width - 120.0f);
+    int lines = message.empty() ? 0 : 1;
+    for (char c : message) lines += c == '\n';
+    float message_top = height - 60.0f - lines * MESSAGE_SIZE * 1.25f;
+    float logo_top = 28 + TITLE_SIZE * 1.5f;
+    screen_logo(scene, 40, logo_top, width - 80.0f, message_top - 20 - logo_top);
+    g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, message_top, MESSAGE_SIZE, R3I_ALIGN_CENTRE,
+                          COLOUR_MESSAGE, message.c_str());
+    g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, height - 30.0f, HINT_SIZE, R3I_ALIGN_CENTRE,
+                          COLOUR_HINT, "Press Escape to leave");
+}
+
+// ---- The window ---------------------------------------------------------------------------------
+
+static int screen_loop(const ScreenScene *scene, const ScreenOptions *options) {
+    for (int frame = 1;; frame++) {
+        int events = g_engine.R3I_PollEvents();
+        if (events & (R3I_EVENT_QUIT | R3I_EVENT_ESCAPE)) return 0;
+        g_engine.R3I_Clear(COLOUR_TOP);
+        screen_draw(scene);
+        int last = options->frames > 0 && frame >= options->frames;
+        if (last && !options->screenshot.empty() &&
+            !g_engine.R3I_SaveScreenshot(options->screenshot.c_str()))
+            fprintf(stderr, "player: %s\n", g_engine.R3I_GetLastError());
+        g_engine.R3I_Present();
+        if (last) return 0;
+    }
+}
+
+int game_show(GameContent *game, const ScreenOptions *options) {
+    const GameSettings *s = &game->level.settings;
+    ScreenScene scene = {};
+    scene.title = text_field_get(s->title, sizeof s->title);
+    scene.message = text_field_get(s->startMessage, sizeof s->startMessage);
+    if (!g_engine.R3I_Init() ||
+        !g_engine.R3I_OpenWindow(scene.title.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT)) {
+        player_fail(g_engine.R3I_GetLastError());
+        return 1;
+    }
+    screen_set_icon(game);
+    scene.title_font = screen_load_glyphs(game) ? R3I_FONT_GLYPHS : R3I_FONT_BOLD;
+    screen_load_logo(game, &scene);
+    screen_start_music(game);
+    int result = screen_loop(&scene, options);
+    g_engine.R3I_Shutdown();
+    return result;
+}

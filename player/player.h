@@ -1,0 +1,143 @@
+// The game player ("Morvellantic.exe"): finds the files appended to its own executable, unpacks
+// them into a private folder, reads the level and the asset archive, and runs the game through
+// the engine library's C interface. Everything but player_main.cpp lives in mv_player_core so
+// that the tests reach it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "player/game_zip.h"
+#include "src/include/EXE_Includer/icon_resources.h"
+#include "src/map_model.h"
+#include "toolkit/objects.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define PLAYER_FOLDER_NAME   "Morvellantic"       // the folder the game's files are unpacked into
+#define PLAYER_FOLDER_PREFIX "morvellantic-game-" // its private parent under the temp folder
+#define PLAYER_EXTRACT_ERROR "Can NOT extract file '"
+
+#define RECORD_ENGINE "R3IEngine.dll"
+#define RECORD_ZLIB   "zlib1.dll"
+#define RECORD_MAP    "Map.MVTC"
+#define RECORD_DATA   "Data.dat"
+#define RECORD_MUSIC  "Music.ogg"
+#define RECORD_LOGO   "Logo.png"
+
+#define PLAYER_RECORDS_MAX 64         // a game carries six files; more means a damaged block
+#define PLAYER_RECORD_MAX  (1u << 30) // no file of a game is larger than 1 GB unpacked
+
+// Media kinds recognised by content.
+enum MediaKind {
+    MEDIA_UNKNOWN = 0, // none of the kinds below
+    MEDIA_PNG,         // PNG image
+    MEDIA_BMP,         // Windows bitmap
+    MEDIA_JPEG,        // JPEG image
+    MEDIA_OGG,         // Ogg stream
+    MEDIA_WAV,         // RIFF WAVE audio
+};
+
+// ---- Types --------------------------------------------------------------------------------------
+
+// One file found in the appended block.
+struct GameRecord {
+    std::string name;      // record name, a plain file name
+    int32_t stored_size;   // bytes in the executable
+    int32_t unpacked_size; // bytes of the file
+    int32_t packed;        // 1 when the data was packed
+    std::string path;      // where it was unpacked to
+};
+
+// The level read from "Map.MVTC".
+struct GameLevel {
+    int32_t width;                   // columns, 1..MAP_SIZE_MAX
+    int32_t height;                  // rows, 1..MAP_SIZE_MAX
+    std::vector<MapCell> cells;      // MAP_CELL_COUNT records, x * MAP_ARRAY_SIDE + y
+    GameSettings settings;           // the game options
+    std::vector<CellString> strings; // CELL_STRING_COUNT records
+};
+
+// Everything a game brings, read and checked before a window opens.
+struct GameContent {
+    GameLevel level;                   // from "Map.MVTC"
+    std::vector<uint8_t> data;         // "Data.dat" whole
+    ZipArchive archive;                // its directory (points into `data`)
+    int stored_entries;                // entries of the archive that are stored and intact
+    std::vector<uint8_t> music;        // "Music.ogg" whole, empty when the game has none
+    MediaKind music_kind;              // by content
+    std::vector<uint8_t> logo;         // "Logo.png" whole, empty when the game has none
+    MediaKind logo_kind;               // by content
+    int logo_width, logo_height;       // from the image's header
+    ResourceTable resources;           // the executable's icon resources
+    int32_t icon_language;             // where the window icon comes from, -1 none
+    std::vector<std::string> warnings; // problems the game can run with (bad logo, music)
+};
+
+// Process-wide state of the player; lives from start to exit.
+struct PlayerState {
+    std::string base_folder;         // the private mkdtemp folder, with a trailing "/"
+    std::string folder;              // base_folder + "Morvellantic/"
+    std::vector<GameRecord> records; // in block order
+    std::string error;               // what went wrong, one line
+};
+
+extern PlayerState g_player;
+
+// Records the reason of a failure and returns 0.
+int player_fail(const std::string &reason);
+
+// ---- Extraction (game_files.cpp) ----------------------------------------------------------------
+
+// Makes the private folder: a fresh 0700 folder under the temp folder, and "Morvellantic/" in it.
+int player_folder_create();
+// Removes every file the player wrote and both folders. Safe to call more than once.
+void player_folder_remove();
+// Finds the block appended to `exe`, unpacks every record into the folder. 0 on failure with
+// g_player.error naming the file ("Can NOT extract file '...'" for a record that fails).
+int player_extract(const char *exe);
+// The record of this name, or 0.
+const GameRecord *player_record(const char *name);
+// Reads an unpacked file whole; 0 when it cannot be read.
+int player_read_file(const std::string &path, std::vector<uint8_t> *out);
+
+// ---- Media (media_kind.cpp) ---------------------------------------------------------------------
+
+MediaKind media_detect(const void *data, int64_t size);
+const char *media_kind_name(MediaKind kind);
+
+// ---- Level (game_level.cpp) ---------------------------------------------------------------------
+
+// Reads a level pack (ZPAC, key 0). zlib must be loaded. Refuses sizes outside 1..2048 and
+// entries larger than their records.
+int level_read(const char *path, GameLevel *level);
+// Game settings with the values a new map has (used where a pack's record is short).
+void level_default_settings(GameSettings *settings);
+// Loads "zlib1.dll" from the folder into the pack library's zlib state.
+int level_zlib_load(const std::string &path);
+void level_zlib_unload();
+const char *level_shader_name(int32_t shader);
+
+// ---- Loading a game (game_load.cpp) -------------------------------------------------------------
+
+// Unpacks the game appended to `exe` and reads all of it: level, asset archive, music, logo,
+// icons, and the engine library. 0 with g_player.error when something required is missing or
+// damaged. Leaves the folder in place (player_folder_remove at exit).
+int game_load(const char *exe, GameContent *game);
+// Unloads the engine and zlib.
+void game_unload();
+
+// ---- Reports and the window (game_check.cpp, game_screen.cpp)
+// ------------------------------------
+
+// Prints what the game holds, one "field: value" line each.
+void game_report(const GameContent *game, FILE *out);
+
+struct ScreenOptions {
+    int frames;             // close after this many frames, 0 = until the user closes
+    std::string screenshot; // PNG written from the last frame, "" none
+};
+// Opens the window and shows title, start message and logo until Escape, the close box or the
+// frame count. Returns 0 when it ran, else 1 with g_player.error.
+int game_show(GameContent *game, const ScreenOptions *options);

@@ -1,0 +1,86 @@
+// Morvellantic.exe: the game player. Unpacks the game appended to its own file, checks it, and
+// shows it through the engine library.
+//
+//   Morvellantic.exe                 play
+//   Morvellantic.exe --check         print what the game holds; exit 0 when all of it is sound
+//   Morvellantic.exe --frames N [--screenshot FILE]   close after N frames (tests)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "player/engine_api.h"
+#include "player/player.h"
+#include "toolkit/files.h"
+
+struct PlayerOptions {
+    int check;            // 1: --check
+    ScreenOptions screen; // --frames, --screenshot
+};
+
+static int usage(const char *why) {
+    fprintf(stderr,
+            "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--frames N] "
+            "[--screenshot FILE.png]\n",
+            why);
+    return 2;
+}
+
+static int parse_options(int argc, char **argv, PlayerOptions *options) {
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        if (!strcmp(a, "--check")) {
+            options->check = 1;
+        } else if (!strcmp(a, "--frames") && i + 1 < argc) {
+            char *end = nullptr;
+            long n = strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > 1000000) return usage("--frames needs a number 1..1000000");
+            options->screen.frames = (int)n;
+        } else if (!strcmp(a, "--screenshot") && i + 1 < argc) {
+            options->screen.screenshot = argv[++i];
+        } else {
+            return usage((std::string("unknown argument ") + a).c_str());
+        }
+    }
+    return 0;
+}
+
+// Errors go to the terminal; a player started from a desktop also sees them in a message box
+// once the engine is there to show one.
+static void report_error(const PlayerOptions *options) {
+    fprintf(stderr, "Morvellantic: %s\n", g_player.error.c_str());
+    if (!options->check && !options->screen.frames && g_engine.R3I_ShowMessage)
+        g_engine.R3I_ShowMessage("Morvellantic", g_player.error.c_str(), 1);
+}
+
+static int run(const PlayerOptions *options) {
+    GameContent *game = new GameContent();
+    std::string exe = program_path();
+    int status = 1;
+    if (!game_load(exe.c_str(), game)) {
+        report_error(options);
+    } else if (options->check) {
+        game_report(game, stdout);
+        status = game->warnings.empty() ? 0 : 1;
+    } else {
+        for (const std::string &w : game->warnings)
+            fprintf(stderr, "Morvellantic: %s\n", w.c_str());
+        status = game_show(game, &options->screen);
+        if (status) report_error(options);
+    }
+    delete game;
+    return status;
+}
+
+int main(int argc, char **argv) {
+    PlayerOptions options = {};
+    if (int bad = parse_options(argc, argv, &options)) return bad;
+    program_set_arguments(argc, argv);
+    files_start();
+    libraries_start();
+    int status = run(&options);
+    game_unload();
+    player_folder_remove();
+    libraries_stop();
+    files_stop();
+    return status;
+}
