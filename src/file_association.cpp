@@ -22,13 +22,6 @@ extern char **environ;
 
 // ---- Names --------------------------------------------------------------------------------------
 
-static std::string lower_ascii(const std::string &s) {
-    std::string out = s;
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
-    return out;
-}
-
 // ".MVTC"-like: a dot and 1..16 letters or digits, so that names and globs built from it are
 // plain.
 static int extension_valid(const char *extension) {
@@ -43,7 +36,7 @@ static int extension_valid(const char *extension) {
 
 std::string file_association_mime_type(const char *extension) {
     return "application/x-morvellantic-" +
-           lower_ascii(extension_valid(extension) ? extension + 1 : "mvtc");
+           text_lower(extension_valid(extension) ? extension + 1 : "mvtc");
 }
 
 // ---- Desktop entry ------------------------------------------------------------------------------
@@ -102,7 +95,7 @@ std::string file_association_desktop_entry(const char *program_path, const char 
 
 std::string file_association_mime_package(const char *extension) {
     std::string upper = "*" + text_upper(extension);
-    std::string lower = "*" + lower_ascii(extension ? extension : "");
+    std::string lower = "*" + text_lower(extension);
     std::string globs = "    <glob pattern=\"" + upper + "\"/>\n";
     if (lower != upper) globs += "    <glob pattern=\"" + lower + "\"/>\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -246,7 +239,7 @@ int RegisterFileType(const char *program_path, const char *extension) {
 
     std::string applications = data + "/applications";
     std::string packages = data + "/mime/packages";
-    std::string mime_name = "morvellantic-" + lower_ascii(extension + 1) + ".xml";
+    std::string mime_name = "morvellantic-" + text_lower(extension + 1) + ".xml";
     int desktop_changed = write_if_changed(applications, FILE_ASSOCIATION_DESKTOP_ID,
                                            file_association_desktop_entry(program_path, extension));
     int mime_changed =

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "toolkit/memory.h"
+#include "toolkit/native_io.h"
 
 #define FILE_GROWTH         16
 #define FILE_DEFAULT_BUFFER 4096
@@ -69,8 +70,7 @@ static FileRecord *file_find(objnum file) {
     return (FileRecord *)object_find(file_table(), file);
 }
 
-// Writes everything or reports failure; retries short writes and interruptions.
-static int write_all(int fd, const void *data, int64_t length) {
+int native_write_all(int fd, const void *data, int64_t length) {
     const char *p = (const char *)data;
     while (length > 0) {
         ssize_t n = write(fd, p, (size_t)length);
@@ -82,8 +82,7 @@ static int write_all(int fd, const void *data, int64_t length) {
     return 1;
 }
 
-// Reads until `length` bytes arrived or the file ends; returns the count read.
-static int64_t read_full(int fd, void *data, int64_t length) {
+int64_t native_read_full(int fd, void *data, int64_t length) {
     char *p = (char *)data;
     int64_t total = 0;
     while (total < length) {
@@ -101,7 +100,7 @@ static int64_t read_full(int fd, void *data, int64_t length) {
 static void file_write_pending(FileRecord *f) {
     if (f->mode != FILE_WRITING || !f->buffer) return;
     int32_t pending = f->buffer_size - f->count;
-    if (pending > 0 && !write_all(fd_of(f), f->buffer, pending)) f->failed = 1;
+    if (pending > 0 && !native_write_all(fd_of(f), f->buffer, pending)) f->failed = 1;
     f->count = f->buffer_size;
 }
 
@@ -240,7 +239,7 @@ int32_t file_write(objnum file, const void *address, int32_t length) {
     FileRecord *f = file_find(file);
     if (!f || !address || length <= 0) return 0;
     if (!f->buffer) {
-        if (write_all(fd_of(f), address, length)) return length;
+        if (native_write_all(fd_of(f), address, length)) return length;
         f->failed = 1;
         return 0;
     }
@@ -248,7 +247,7 @@ int32_t file_write(objnum file, const void *address, int32_t length) {
     if (length >= f->count) {
         file_write_pending(f);
         if (length >= f->buffer_size) {
-            if (write_all(fd_of(f), address, length)) return length;
+            if (native_write_all(fd_of(f), address, length)) return length;
             f->failed = 1;
             return 0;
         }
@@ -261,7 +260,7 @@ int32_t file_write(objnum file, const void *address, int32_t length) {
 int32_t file_read(objnum file, void *address, int32_t length) {
     FileRecord *f = file_find(file);
     if (!f || !address || length <= 0) return 0;
-    if (!f->buffer) return (int32_t)read_full(fd_of(f), address, length);
+    if (!f->buffer) return (int32_t)native_read_full(fd_of(f), address, length);
     file_enter_reading(f);
     unsigned char *out = (unsigned char *)address;
     int32_t taken = length < f->count ? length : f->count;
@@ -270,8 +269,8 @@ int32_t file_read(objnum file, void *address, int32_t length) {
     int32_t remainder = length - taken;
     if (remainder == 0) return length;
     if (remainder >= f->buffer_size)
-        return taken + (int32_t)read_full(fd_of(f), out + taken, remainder);
-    f->valid = (int32_t)read_full(fd_of(f), f->buffer, f->buffer_size);
+        return taken + (int32_t)native_read_full(fd_of(f), out + taken, remainder);
+    f->valid = (int32_t)native_read_full(fd_of(f), f->buffer, f->buffer_size);
     int32_t more = remainder < f->valid ? remainder : f->valid;
     std::memcpy(out + taken, f->buffer, (size_t)more);
     f->count = f->valid - more;

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "toolkit/files.h"
+#include "toolkit/native_io.h"
 
 #define PATH_LIMIT 4095    // longest path accepted (the kernel's PATH_MAX less the NUL)
-#define COPY_CHUNK 1048576 // bytes moved per read/write during a copy
+#define COPY_CHUNK 1048576 // bytes moved per read during a copy
 
 // ---- Sizes --------------------------------------------------------------------------------------
 
@@ -163,17 +164,6 @@ static mode_t target_mode(const char *target) {
     return default_file_mode();
 }
 
-static int write_chunk(int fd, const char *p, int64_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, p, (size_t)(length < COPY_CHUNK ? length : COPY_CHUNK));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 0;
-        p += n;
-        length -= n;
-    }
-    return 1;
-}
-
 int file_read_whole(const char *path, int64_t limit, std::string *data) {
     data->clear();
     objnum f = path && *path ? file_read_open(DYNAMIC_NUMBER, path) : 0;
@@ -198,7 +188,7 @@ int file_write_atomic(const char *path, const void *data, int64_t length) {
         std::fprintf(stderr, "FILEIO: [%s] cannot create a temporary file beside it\n", path);
         return 0;
     }
-    int ok = write_chunk(fd, (const char *)data, length);
+    int ok = native_write_all(fd, data, length);
     return temp_commit(fd, temp, path, target_mode(path), ok);
 }
 
@@ -224,7 +214,7 @@ int file_copy(const char *source, const char *destination) {
         ssize_t n = read(in, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = 0;
-        if (n <= 0 || !(ok = write_chunk(out, chunk.data(), n))) break;
+        if (n <= 0 || !(ok = native_write_all(out, chunk.data(), n))) break;
     }
     close(in);
     return temp_commit(out, temp, destination, st.st_mode & 07777, ok);

@@ -44,6 +44,15 @@ std::string text_upper(const char *s) {
     return out;
 }
 
+std::string text_lower(const char *s) {
+    std::string out = nz(s);
+    for (char &c : out) {
+        unsigned char b = (unsigned char)c;
+        if ((b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xDF)) c = (char)(b + 0x20);
+    }
+    return out;
+}
+
 // ---- Numbers ------------------------------------------------------------------------------------
 
 static int digit_value(unsigned char c, int base) {

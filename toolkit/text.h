@@ -10,6 +10,7 @@ std::string text_mid(const char *s, int64_t start);                 // 1-based, 
 std::string text_mid(const char *s, int64_t start, int64_t length); // negative length = 0
 std::string text_trim(const char *s);  // spaces (byte 32) only, both ends
 std::string text_upper(const char *s); // bytes 0x61-0x7A and 0xE0-0xFF lose 0x20
+std::string text_lower(const char *s); // bytes 0x41-0x5A and 0xC0-0xDF gain 0x20
 int64_t text_to_int(const char *s);    // sign, "$" hex, "%" binary or decimal
 std::string int_to_text(int64_t value);
 std::string text_replace(const char *s, const char *search, const char *replacement);
@@ -21,4 +22,6 @@ std::string text_peek(const void *address);     // NUL-terminated text at addres
 void text_field_set(char *field, size_t size, const char *text);
 std::string text_field_get(const char *field, size_t size);
 
-inline const char *text_c(const std::string &s) { return s.c_str(); }
+inline const char *text_c(const std::string &s) {
+    return s.c_str();
+}

@@ -69,6 +69,8 @@ TEST(Text, UpperShiftsAsciiAndHighLetters) {
     EXPECT_EQ(text_upper("abz{`AZ09"), "ABZ{`AZ09");
     EXPECT_EQ(text_upper("\xE4\xFF\xDF\xC4"), "\xC4\xDF\xDF\xC4");
     EXPECT_EQ(text_upper("\xE0\xF7"), "\xC0\xD7");
+    EXPECT_EQ(text_lower("ABZ[@az\xC4\xDF\xBF"), "abz[@az\xE4\xFF\xBF");
+    EXPECT_EQ(text_lower(text_upper("mixed Case 12").c_str()), "mixed case 12");
 }
 
 TEST(Text, ReplaceTable) {
