@@ -13,9 +13,13 @@ struct MvtcCommand {
 
 int mvtc_records(int argc, char **argv); // cmd_records.cpp
 int mvtc_extract(int argc, char **argv); // cmd_extract.cpp
+int mvtc_export(int argc, char **argv);  // cmd_export.cpp
 
 // Commands register here as they land.
 static const MvtcCommand commands[] = {
+    {"export", mvtc_export,
+     "export PROJECT OUT [--icon ICO] [--music FILE] [--logo FILE] [--low-polygon] "
+     "[--no-low-polygon]: build the game of a project"},
     {"records", mvtc_records, "records GAME: list the records appended to an exported game"},
     {"extract", mvtc_extract, "extract GAME DIR: unpack every record of an exported game into DIR"},
     {nullptr, nullptr, nullptr},
