@@ -233,6 +233,8 @@ static void tool_run(const char *name, const std::string &folder) {
 
 int RegisterFileType(const char *program_path, const char *extension) {
     if (!program_path || program_path[0] != '/' || !extension_valid(extension)) return 0;
+    const char *opt_out = getenv(FILE_ASSOCIATION_OPT_OUT);
+    if (opt_out && *opt_out && std::strcmp(opt_out, "0") != 0) return 0;
     std::string data = xdg_folder("XDG_DATA_HOME", "/.local/share");
     std::string config = xdg_folder("XDG_CONFIG_HOME", "/.config");
     if (data.empty() || config.empty()) return 0;

@@ -5,6 +5,9 @@
 #include <string>
 
 #define FILE_ASSOCIATION_DESKTOP_ID "morvellantic.desktop"
+// Set to anything but "" or "0", this variable skips the registration: test runs and packaged
+// installs that register system-wide leave the user's files alone.
+#define FILE_ASSOCIATION_OPT_OUT "MORVELLANTIC_NO_REGISTER"
 
 // Writes (when changed) $XDG_DATA_HOME/applications/morvellantic.desktop,
 // $XDG_DATA_HOME/mime/packages/morvellantic-<ext>.xml and the default in

@@ -40,10 +40,11 @@ class AssociationTest : public ::testing::Test {
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("MORVELLANTIC_NO_REGISTER");
         setenv("PATH", "/nonexistent", 1); // no database tools: they are skipped quietly
     }
     void TearDown() override {
-        for (int i = 0; i < 4; i++) {
+        for (int i = 0; i < 5; i++) {
             if (saved[i] == "\x01")
                 unsetenv(names[i]);
             else
@@ -156,6 +157,16 @@ TEST_F(AssociationTest, BadArgumentsOrUnknownHomeWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
     unsetenv("HOME");
     EXPECT_EQ(RegisterFileType("/a/mv", ".MVTC"), 0);
+}
+
+TEST_F(AssociationTest, OptOutVariableSkipsEverything) {
+    setenv("MORVELLANTIC_NO_REGISTER", "1", 1);
+    RegisterFileType("/a/mv", ".MVTC");
+    EXPECT_FALSE(std::filesystem::exists(home + "/.local"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
+    setenv("MORVELLANTIC_NO_REGISTER", "0", 1);
+    RegisterFileType("/a/mv", ".MVTC");
+    EXPECT_TRUE(std::filesystem::exists(desktop()));
 }
 
 TEST_F(AssociationTest, UnwritableFoldersAreSkippedSilently) {
