@@ -33,7 +33,7 @@ class AssociationTest : public ::testing::Test {
     const char *names[4] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH"};
 
     void SetUp() override {
-        for (int i = 0; i < 4; i++) saved[i] = getenv(names[i]) ? getenv(names[i]) : "\x01";
+        for (int i = 0; i < 5; i++) saved[i] = getenv(names[i]) ? getenv(names[i]) : "\x01";
         char tmpl[] = "/tmp/mv_assoc_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         home = tmpl;
