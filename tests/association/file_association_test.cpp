@@ -29,8 +29,9 @@ ino_t inode_of(const std::string &p) {
 class AssociationTest : public ::testing::Test {
   protected:
     std::string home;     // stands in for the user's home
-    std::string saved[4]; // environment to restore
-    const char *names[4] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH"};
+    std::string saved[5]; // environment to restore
+    const char *names[5] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "PATH",
+                            "MORVELLANTIC_NO_REGISTER"};
 
     void SetUp() override {
         for (int i = 0; i < 5; i++) saved[i] = getenv(names[i]) ? getenv(names[i]) : "\x01";
