@@ -4,3 +4,13 @@
 #pragma once
 
 int mvtc_usage_error(const char *command, const char *message); // prints, returns 2
+
+// mvtc_session.cpp: messages to stderr as "mvtc COMMAND: ...", the model started, zlib loaded
+// from a private work folder. Returns 1 when packs can be read and written. Stop removes the
+// folder again.
+int mvtc_session_start(const char *command);
+void mvtc_session_stop();
+
+// Plain checks before a command starts, with one clear line on stderr when they fail.
+int mvtc_file_readable(const char *command, const char *path);  // an existing, readable file
+int mvtc_folder_writable(const char *command, const char *path); // its folder exists, writable

@@ -14,9 +14,13 @@ struct MvtcCommand {
 int mvtc_records(int argc, char **argv); // cmd_records.cpp
 int mvtc_extract(int argc, char **argv); // cmd_extract.cpp
 int mvtc_export(int argc, char **argv);  // cmd_export.cpp
+int mvtc_new(int argc, char **argv);     // cmd_new.cpp
+int mvtc_info(int argc, char **argv);    // cmd_info.cpp
 
 // Commands register here as they land.
 static const MvtcCommand commands[] = {
+    {"new", mvtc_new, "new [--width W] [--height H] FILE: write the project of a new W x H map"},
+    {"info", mvtc_info, "info [--json] FILE: show what a project holds"},
     {"export", mvtc_export,
      "export PROJECT OUT [--icon ICO] [--music FILE] [--logo FILE] [--low-polygon] "
      "[--no-low-polygon]: build the game of a project"},
