@@ -86,11 +86,10 @@ int dir_delete(const char *folder, const char *pattern, int flags) {
     if (!folder || !*folder) return 0;
     std::string base = strip_trailing_slashes(folder);
     const char *match = (!pattern || !*pattern || !std::strcmp(pattern, "*.*")) ? "*" : pattern;
-    if (flags & 2) {
-        struct stat st;
-        if (lstat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            chmod(base.c_str(), (st.st_mode & 07777) | S_IRWXU);
-    }
+    // A link in place of the folder is refused: its target's contents are not ours to delete.
+    struct stat folder_st;
+    if (lstat(base.c_str(), &folder_st) != 0 || !S_ISDIR(folder_st.st_mode)) return 0;
+    if (flags & 2) chmod(base.c_str(), (folder_st.st_mode & 07777) | S_IRWXU);
     DIR *dir = opendir(base.c_str());
     if (!dir) return 0;
     for (dirent *e; (e = readdir(dir)) != nullptr;) {

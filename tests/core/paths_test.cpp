@@ -94,6 +94,11 @@ TEST_F(PathsTest, DirDeleteNeverFollowsLinks) {
     ASSERT_EQ(symlink(outside.c_str(), (top + "/link").c_str()), 0);
     EXPECT_TRUE(dir_delete(top.c_str(), "", 3));
     EXPECT_EQ(read_all(outside + "/precious"), "keep");
+    ASSERT_EQ(symlink(outside.c_str(), path("folder_link").c_str()), 0);
+    EXPECT_FALSE(dir_delete(path("folder_link").c_str(), "", 3)); // the folder itself a link
+    EXPECT_EQ(read_all(outside + "/precious"), "keep");
+    EXPECT_FALSE(dir_delete((outside + "/precious").c_str(), "", 3)); // a file, not a folder
+    EXPECT_EQ(read_all(outside + "/precious"), "keep");
 }
 
 TEST_F(PathsTest, FileCopyReplacesTargetAndKeepsMode) {
