@@ -7,7 +7,9 @@
 
 #include "toolkit/objects.h"
 
-// Files. Creation returns non-zero on success (the handle for DYNAMIC_NUMBER), 0 on failure.
+// Files. Creation returns 0 on failure; on success the handle for DYNAMIC_NUMBER, or for a static
+// number a non-zero native value (keep using the number itself, not this value). Creating on a
+// number in use closes that file first (pending data written).
 objnum file_create(objnum number, const char *path);    // read/write, created or emptied
 objnum file_open(objnum number, const char *path);      // read/write, created if missing, kept
 objnum file_read_open(objnum number, const char *path); // existing file, read only
@@ -28,8 +30,13 @@ int64_t path_size(const char *path);      // size; -1 nothing there (or ""); -2 
 int dir_create(const char *path);         // one level; non-zero on success
 int dir_create_private(const char *path); // the same, readable and writable by the owner only
 int path_match(const char *pattern, const char *name); // "*" and "?" wildcards, case-sensitive
-int dir_delete(const char *folder, const char *pattern, int flags); // 1 recurse, 2 force
-int file_copy(const char *source, const char *destination);         // non-zero on success
+// Deletes the files matching `pattern` ("" or "*.*" = all) and then the folder; non-zero when the
+// folder itself is gone. Flag 1 recurses into matching sub-folders; flag 2 also deletes files
+// without owner write permission (kept otherwise). Links are removed, never followed.
+int dir_delete(const char *folder, const char *pattern, int flags);
+// Copies through a temporary file beside the destination that is renamed over it, so a failed
+// copy leaves the destination as it was. The copy gets the source's permission bits.
+int file_copy(const char *source, const char *destination); // non-zero on success
 std::string temp_directory(); // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; ends with "/"
 std::string program_path();
 void program_set_arguments(int argc, char **argv); // argv as main() got it
