@@ -29,39 +29,7 @@ class AppendedRecordsTest : public ExportFolderTest {
         return AppendFile(exe.c_str(), path(name).c_str());
     }
 
-    struct Record {
-        std::string name;    // record name
-        std::string content; // unpacked bytes
-        int packed;          // packed flag
-    };
-
-    // Every record of the game, or an error text in *error.
-    std::vector<Record> records(std::string *error) {
-        std::vector<Record> out;
-        int64_t length = 0, image_length = 0;
-        void *block = appended_block_read(exe.c_str(), &length, &image_length);
-        if (!block) {
-            *error = appended_last_error();
-            return out;
-        }
-        int64_t offset = 0;
-        AppendedRecordHeader h;
-        const unsigned char *data;
-        int r;
-        while ((r = appended_record_next(block, length, &offset, &h, &data)) == 1) {
-            unsigned char *bytes = nullptr;
-            if (!appended_record_unpack(&h, data, &bytes)) {
-                r = -1;
-                break;
-            }
-            out.push_back({appended_record_name(&h),
-                           std::string((const char *)bytes, (size_t)h.unpacked_size), h.packed});
-            mem_free(bytes);
-        }
-        if (r != 0) *error = appended_last_error();
-        mem_free(block);
-        return out;
-    }
+    std::vector<GameRecord> records(std::string *error) { return game_records(exe, error); }
 };
 
 std::string random_bytes(size_t n, unsigned seed) {
@@ -105,7 +73,7 @@ TEST_F(AppendedRecordsTest, LayoutTrailerAndRoundTrip) {
     EXPECT_LT(get32(file, image.size() + 68), (int32_t)a.size()) << "text is packed smaller";
 
     std::string error;
-    std::vector<Record> got = records(&error);
+    std::vector<GameRecord> got = records(&error);
     ASSERT_EQ(got.size(), 3u) << error;
     EXPECT_EQ(got[0].name, "R3IEngine.dll");
     EXPECT_EQ(got[1].name, "zlib1.dll");
@@ -141,7 +109,7 @@ TEST_F(AppendedRecordsTest, NamesLoseTheirFolderAndFillSixtyFourBytes) {
     size_t second = image.size() + 80 + (size_t)get32(file, image.size() + 68);
     EXPECT_EQ(file.substr(second + 4, 64), std::string(64, 'n')) << "no terminating zero";
     std::string error;
-    std::vector<Record> got = records(&error);
+    std::vector<GameRecord> got = records(&error);
     ASSERT_EQ(got.size(), 3u) << error;
     EXPECT_EQ(got[0].name, "Music.ogg");
     EXPECT_EQ(got[0].content, "RIFF....WAVEfmt ") << "content kept whatever its format";
@@ -266,7 +234,7 @@ TEST_F(AppendedRecordsTest, DamagedGamesGiveAClearError) {
         c.spoil(&file, image.size());
         write_all(exe, file);
         std::string error;
-        std::vector<Record> got = records(&error);
+        std::vector<GameRecord> got = records(&error);
         EXPECT_TRUE(got.empty()) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_FALSE(error.empty()) << c.what;

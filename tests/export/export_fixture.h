@@ -11,6 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "src/include/EXE_Includer/exe_includer.h"
+#include "toolkit/memory.h"
 
 class ExportFolderTest : public ::testing::Test {
   protected:
@@ -88,4 +92,45 @@ inline std::string make_ico(const std::vector<int> &sizes) {
         body += std::string((size_t)sizes[i], (char)('A' + i));
     }
     return head + body;
+}
+
+// One record of a game, unpacked.
+struct GameRecord {
+    std::string name;    // record name
+    std::string content; // unpacked bytes
+    int packed;          // packed flag
+    int32_t stored_size; // bytes stored in the game
+};
+
+// Every record of a game through the same reader the player uses; on damage the records read so
+// far are dropped and *error holds the reason.
+inline std::vector<GameRecord> game_records(const std::string &game, std::string *error) {
+    std::vector<GameRecord> out;
+    int64_t length = 0;
+    void *block = appended_block_read(game.c_str(), &length, nullptr);
+    if (!block) {
+        *error = appended_last_error();
+        return out;
+    }
+    int64_t offset = 0;
+    AppendedRecordHeader h;
+    const unsigned char *data;
+    int r;
+    while ((r = appended_record_next(block, length, &offset, &h, &data)) == 1) {
+        unsigned char *bytes = nullptr;
+        if (!appended_record_unpack(&h, data, &bytes)) {
+            r = -1;
+            break;
+        }
+        out.push_back({appended_record_name(&h),
+                       std::string((const char *)bytes, (size_t)h.unpacked_size), h.packed,
+                       h.stored_size});
+        mem_free(bytes);
+    }
+    if (r != 0) {
+        *error = appended_last_error();
+        out.clear();
+    }
+    mem_free(block);
+    return out;
 }
