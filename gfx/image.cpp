@@ -10,15 +10,15 @@
 
 // ---- Constants ------------------------------------------------------------------------------
 
-#define IMAGE_GROWTH 16       // slots of the image table
-#define BMP_FILE_HEADER 14    // "BM", size, reserved, pixel offset
-#define DIB_CORE_HEADER 12    // the oldest info header (16-bit sizes)
-#define DIB_INFO_HEADER 40    // the usual info header
-#define DIB_RGB 0             // uncompressed
-#define DIB_BITFIELDS 3       // uncompressed with channel masks
+#define IMAGE_GROWTH       16 // slots of the image table
+#define BMP_FILE_HEADER    14 // "BM", size, reserved, pixel offset
+#define DIB_CORE_HEADER    12 // the oldest info header (16-bit sizes)
+#define DIB_INFO_HEADER    40 // the usual info header
+#define DIB_RGB            0  // uncompressed
+#define DIB_BITFIELDS      3  // uncompressed with channel masks
 #define DIB_ALPHABITFIELDS 6  // the same with an alpha mask
-#define ICON_DIR_HEADER 6     // reserved, type, count
-#define ICON_DIR_ENTRY 16     // one directory entry
+#define ICON_DIR_HEADER    6  // reserved, type, count
+#define ICON_DIR_ENTRY     16 // one directory entry
 
 // ---- Types ----------------------------------------------------------------------------------
 
@@ -28,25 +28,25 @@ struct ImageRecord {
 
 // The layout of a device-independent bitmap as found in bitmap and icon files.
 struct DibLayout {
-    int width;             // pixels
-    int height;            // rows (positive)
-    int top_down;          // 1 when the first stored row is the top one
-    int bpp;               // 1, 2, 4, 8, 16, 24 or 32
-    uint32_t masks[4];     // red, green, blue, alpha masks (16 and 32 bits)
+    int width;              // pixels
+    int height;             // rows (positive)
+    int top_down;           // 1 when the first stored row is the top one
+    int bpp;                // 1, 2, 4, 8, 16, 24 or 32
+    uint32_t masks[4];      // red, green, blue, alpha masks (16 and 32 bits)
     const uint8_t *palette; // colour table, or nullptr
-    int palette_entries;   // entries available
-    int palette_stride;    // 4 (info header) or 3 (core header)
-    const uint8_t *bits;   // first stored row
-    size_t stride;         // bytes per stored row
+    int palette_entries;    // entries available
+    int palette_stride;     // 4 (info header) or 3 (core header)
+    const uint8_t *bits;    // first stored row
+    size_t stride;          // bytes per stored row
 };
 
 // ---- Module state ---------------------------------------------------------------------------
 
 static struct {
-    int started;                                 // image_init ran
-    ObjectTable table;                           // image records
-    std::vector<const ImageDecoder *> decoders;  // registry in enabling order
-    char error[160];                             // reason of the last failure
+    int started;                                // image_init ran
+    ObjectTable table;                          // image records
+    std::vector<const ImageDecoder *> decoders; // registry in enabling order
+    char error[160];                            // reason of the last failure
 } g_image;
 
 // ---- Errors ---------------------------------------------------------------------------------

@@ -11,19 +11,19 @@
 // What an image handle points to. Rows run from the top; each pixel is 4 bytes in the order
 // blue, green, red, alpha (alpha 255 for images without alpha).
 struct ImageData {
-    int width;        // pixels
-    int height;       // pixels
-    int depth;        // 24 (no alpha) or 32 (with alpha): what the source carried
-    int flags;        // creation flags (IMAGE_FROM_*)
-    uint8_t *pixels;  // width * height * 4 bytes, B G R A
+    int width;       // pixels
+    int height;      // pixels
+    int depth;       // 24 (no alpha) or 32 (with alpha): what the source carried
+    int flags;       // creation flags (IMAGE_FROM_*)
+    uint8_t *pixels; // width * height * 4 bytes, B G R A
 };
 
-#define IMAGE_FROM_BMP 1
-#define IMAGE_FROM_ICO 2
+#define IMAGE_FROM_BMP     1
+#define IMAGE_FROM_ICO     2
 #define IMAGE_FROM_DECODER 3
 
 // Largest accepted image side and pixel count: protects against absurd headers.
-#define IMAGE_MAX_SIDE 16384
+#define IMAGE_MAX_SIDE   16384
 #define IMAGE_MAX_PIXELS (64 * 1024 * 1024)
 
 // ---- decoders -----------------------------------------------------------------------------
@@ -34,13 +34,13 @@ struct ImageData {
 // 1) or 4 (result 2), order blue, green, red (, alpha). It returns 1, or 0 on damaged data
 // (rows not yet written stay as they were). Both contain every decoder error.
 struct ImageDecoder {
-    const char *name;                                                      // "PNG", "JPEG"
+    const char *name; // "PNG", "JPEG"
     int (*check)(const uint8_t *data, size_t size, int *width, int *height);
     int (*decode)(uint8_t *dest, ptrdiff_t pitch);
 };
 
-void image_init();     // starts the image module (empties the decoder registry); idempotent
-void image_shutdown(); // frees every image
+void image_init();        // starts the image module (empties the decoder registry); idempotent
+void image_shutdown();    // frees every image
 void image_enable_png();  // registers the PNG decoder once (libpng)
 void image_enable_jpeg(); // registers the JPEG decoder once (libjpeg)
 const ImageDecoder *image_png_decoder();
@@ -62,11 +62,11 @@ const char *image_last_error(); // reason of the last failure, "" after a succes
 // (a const ImageData *) for a static number, the image's handle for DYNAMIC_NUMBER; 0 on
 // failure, leaving the number free.
 intptr_t image_catch(objnum number, const void *data, size_t size);
-intptr_t image_handle(objnum image); // the native handle (const ImageData *), 0 if none
+intptr_t image_handle(objnum image);         // the native handle (const ImageData *), 0 if none
 const ImageData *image_pixels(objnum image); // same, typed
-int image_width(objnum image);  // -1 when missing
-int image_height(objnum image); // -1 when missing
-int image_depth(objnum image);  // 24 or 32, -1 when missing
+int image_width(objnum image);               // -1 when missing
+int image_height(objnum image);              // -1 when missing
+int image_depth(objnum image);               // 24 or 32, -1 when missing
 void image_free(objnum image);
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -76,16 +76,16 @@ void image_free(objnum image);
 // A drawing target. For DRAWING_KIND_BUFFER the pixels are 32-bit words with red in the low
 // byte, green in the next, blue in the third (the toolkit's colour order), top byte 0.
 struct DrawingOutput {
-    int kind;                              // DRAWING_KIND_*
-    intptr_t window;                       // window handle (kind 1), else 0
-    intptr_t context;                      // the target's own context word
-    void (*release)(DrawingOutput *out);   // given back at drawing_stop, or nullptr
-    uint32_t *pixels;                      // kind 7: first pixel of the top row
-    int width;                             // kind 7: pixels
-    int height;                            // kind 7: rows
-    int pitch;                             // kind 7: 32-bit words from one row to the next
-    int depth;                             // kind 7: 32
-    int format;                            // kind 7: 7 (32-bit, no alpha)
+    int kind;                            // DRAWING_KIND_*
+    intptr_t window;                     // window handle (kind 1), else 0
+    intptr_t context;                    // the target's own context word
+    void (*release)(DrawingOutput *out); // given back at drawing_stop, or nullptr
+    uint32_t *pixels;                    // kind 7: first pixel of the top row
+    int width;                           // kind 7: pixels
+    int height;                          // kind 7: rows
+    int pitch;                           // kind 7: 32-bit words from one row to the next
+    int depth;                           // kind 7: 32
+    int format;                          // kind 7: 7 (32-bit, no alpha)
 };
 
 // Ends a drawing phase in progress, then starts one on `output`: front colour black, back
@@ -97,6 +97,6 @@ void drawing_stop();
 // Line from (x1, y1) to (x2, y2), both end points drawn, clipped to the target. colour: red
 // in the low byte, green next, blue third; -1 = the front colour. No phase: nothing.
 void draw_line(int x1, int y1, int x2, int y2, int colour = -1);
-void draw_plot(int x, int y, int colour = -1);                // one pixel
-void draw_box(int x, int y, int w, int h, int colour = -1);   // filled rectangle
-void drawing_front_colour(int colour);                        // colour used for -1
+void draw_plot(int x, int y, int colour = -1);              // one pixel
+void draw_box(int x, int y, int w, int h, int colour = -1); // filled rectangle
+void drawing_front_colour(int colour);                      // colour used for -1

@@ -34,8 +34,7 @@ static void jpeg_error_exit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-static void jpeg_quiet_message(j_common_ptr) {
-}
+static void jpeg_quiet_message(j_common_ptr) {}
 
 static void jpeg_release() {
     if (g_jpeg.active) jpeg_destroy_decompress(&g_jpeg.cinfo);

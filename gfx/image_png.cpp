@@ -11,14 +11,14 @@
 
 // The decoding state between check and decode (one image at a time, like the registry).
 static struct {
-    png_structp png;      // libpng read state, or nullptr
-    png_infop info;       // header information
-    const uint8_t *data;  // the PNG stream
-    size_t size;          // its length
-    size_t pos;           // read position
-    int width;            // from the header
-    int height;           // from the header
-    int kind;             // 1 = no alpha, 2 = alpha
+    png_structp png;     // libpng read state, or nullptr
+    png_infop info;      // header information
+    const uint8_t *data; // the PNG stream
+    size_t size;         // its length
+    size_t pos;          // read position
+    int width;           // from the header
+    int height;          // from the header
+    int kind;            // 1 = no alpha, 2 = alpha
 } g_png;
 
 // ---- libpng callbacks -----------------------------------------------------------------------
@@ -30,8 +30,7 @@ static void png_memory_read(png_structp png, png_bytep out, png_size_t length) {
     g_png.pos += length;
 }
 
-static void png_quiet_warning(png_structp, png_const_charp) {
-}
+static void png_quiet_warning(png_structp, png_const_charp) {}
 
 static void png_release() {
     if (g_png.png) png_destroy_read_struct(&g_png.png, &g_png.info, nullptr);
@@ -58,8 +57,7 @@ static void png_set_transforms(png_structp png, png_infop info) {
 static int png_check(const uint8_t *data, size_t size, int *width, int *height) {
     png_release();
     if (!data || size < 8 || png_sig_cmp((png_const_bytep)data, 0, 8)) return 0;
-    g_png.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                       png_quiet_warning);
+    g_png.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, png_quiet_warning);
     if (!g_png.png) return 0;
     g_png.info = png_create_info_struct(g_png.png);
     if (!g_png.info || setjmp(png_jmpbuf(g_png.png))) {

@@ -5,25 +5,25 @@
 
 // ---- Constants ------------------------------------------------------------------------------
 
-#define KEY_COUNT 256
-#define KEY_DOWN_BIT 0x80
-#define KEYBOARD_OFF 0      // not started
-#define KEYBOARD_READY 1    // started, no valid snapshot
-#define KEYBOARD_READING 2  // the last examine succeeded
+#define KEY_COUNT        256
+#define KEY_DOWN_BIT     0x80
+#define KEYBOARD_OFF     0 // not started
+#define KEYBOARD_READY   1 // started, no valid snapshot
+#define KEYBOARD_READING 2 // the last examine succeeded
 
 // ---- Module state ---------------------------------------------------------------------------
 
 static struct {
-    int keyboard;                   // KEYBOARD_*
-    uint8_t live[KEY_COUNT];        // keys down now (bit 7), fed by the native layer
-    uint8_t snapshot[KEY_COUNT];    // copy taken by keyboard_examine
-    int foreground;                 // one of the program's windows has the keyboard focus
-    int held;                       // 1: native events do not change the state (tests)
-    int button_down[3];             // left, right, middle: down now
-    int button_pressed[3];          // pressed since the previous query
-    int pointer_set;                // the pointer override is active
-    objnum pointer_window;          // window the override belongs to
-    int pointer_x;                  // override position, client pixels
+    int keyboard;                // KEYBOARD_*
+    uint8_t live[KEY_COUNT];     // keys down now (bit 7), fed by the native layer
+    uint8_t snapshot[KEY_COUNT]; // copy taken by keyboard_examine
+    int foreground;              // one of the program's windows has the keyboard focus
+    int held;                    // 1: native events do not change the state (tests)
+    int button_down[3];          // left, right, middle: down now
+    int button_pressed[3];       // pressed since the previous query
+    int pointer_set;             // the pointer override is active
+    objnum pointer_window;       // window the override belongs to
+    int pointer_x;               // override position, client pixels
     int pointer_y;
 } g_input = {KEYBOARD_OFF, {0}, {0}, 1, 0, {0}, {0}, 0, -1, 0, 0};
 
@@ -69,10 +69,14 @@ int key_down(int key) {
 
 static int button_index(int button) {
     switch (button) {
-    case MOUSE_LEFT: return 0;
-    case MOUSE_RIGHT: return 1;
-    case MOUSE_MIDDLE: return 2;
-    default: return -1;
+    case MOUSE_LEFT:
+        return 0;
+    case MOUSE_RIGHT:
+        return 1;
+    case MOUSE_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -145,10 +149,10 @@ int input_pointer_override(objnum window, int *x, int *y) {
 
 // Printable keys by their unshifted character, in scan-code order of the usual keyboard rows.
 static int key_from_char(int c) {
-    static const char row1[] = "1234567890-=";  // codes 2..13
-    static const char row2[] = "qwertyuiop[]";  // 16..27
-    static const char row3[] = "asdfghjkl;'`";  // 30..41
-    static const char row4[] = "\\zxcvbnm,./";  // 43..53
+    static const char row1[] = "1234567890-="; // codes 2..13
+    static const char row2[] = "qwertyuiop[]"; // 16..27
+    static const char row3[] = "asdfghjkl;'`"; // 30..41
+    static const char row4[] = "\\zxcvbnm,./"; // 43..53
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     const char *p;
     if (c && (p = std::strchr(row1, c))) return 2 + (int)(p - row1);
@@ -163,29 +167,53 @@ int input_key_from_native(int keysym) {
     if (keysym > 0 && keysym < 0x100) return key_from_char(keysym);
     if (keysym >= 0xffbe && keysym <= 0xffc7) return KEY_F1 + (keysym - 0xffbe); // F1..F10
     switch (keysym) {
-    case 0xff1b: return KEY_ESCAPE;
-    case 0xff08: return KEY_BACKSPACE;
-    case 0xff09: return KEY_TAB;
-    case 0xff0d: return KEY_RETURN;
-    case 0xffe3: return KEY_LCONTROL;
-    case 0xffe4: return KEY_RCONTROL;
-    case 0xffe1: return KEY_LSHIFT;
-    case 0xffe2: return KEY_RSHIFT;
-    case 0xffe9: return KEY_LALT;
-    case 0xffea: return KEY_RALT;
-    case 0xffc8: return KEY_F11;
-    case 0xffc9: return KEY_F12;
-    case 0xff8d: return KEY_PAD_ENTER;
-    case 0xff50: return KEY_HOME;
-    case 0xff52: return KEY_UP;
-    case 0xff55: return KEY_PAGE_UP;
-    case 0xff51: return KEY_LEFT;
-    case 0xff53: return KEY_RIGHT;
-    case 0xff57: return KEY_END;
-    case 0xff54: return KEY_DOWN;
-    case 0xff56: return KEY_PAGE_DOWN;
-    case 0xff63: return KEY_INSERT;
-    case 0xffff: return KEY_DELETE;
-    default: return -1;
+    case 0xff1b:
+        return KEY_ESCAPE;
+    case 0xff08:
+        return KEY_BACKSPACE;
+    case 0xff09:
+        return KEY_TAB;
+    case 0xff0d:
+        return KEY_RETURN;
+    case 0xffe3:
+        return KEY_LCONTROL;
+    case 0xffe4:
+        return KEY_RCONTROL;
+    case 0xffe1:
+        return KEY_LSHIFT;
+    case 0xffe2:
+        return KEY_RSHIFT;
+    case 0xffe9:
+        return KEY_LALT;
+    case 0xffea:
+        return KEY_RALT;
+    case 0xffc8:
+        return KEY_F11;
+    case 0xffc9:
+        return KEY_F12;
+    case 0xff8d:
+        return KEY_PAD_ENTER;
+    case 0xff50:
+        return KEY_HOME;
+    case 0xff52:
+        return KEY_UP;
+    case 0xff55:
+        return KEY_PAGE_UP;
+    case 0xff51:
+        return KEY_LEFT;
+    case 0xff53:
+        return KEY_RIGHT;
+    case 0xff57:
+        return KEY_END;
+    case 0xff54:
+        return KEY_DOWN;
+    case 0xff56:
+        return KEY_PAGE_DOWN;
+    case 0xff63:
+        return KEY_INSERT;
+    case 0xffff:
+        return KEY_DELETE;
+    default:
+        return -1;
     }
 }

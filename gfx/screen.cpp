@@ -11,8 +11,8 @@
 
 // ---- Constants ------------------------------------------------------------------------------
 
-#define SPRITE_GROWTH 64
-#define SCREEN_MAX_SIDE 8192
+#define SPRITE_GROWTH         64
+#define SCREEN_MAX_SIDE       8192
 #define PIXEL_FORMAT_X8R8G8B8 7 // code of the 32-bit buffer format in DrawingOutput.format
 
 // ---- Types ----------------------------------------------------------------------------------
@@ -119,8 +119,7 @@ void screen_clear(int colour) {
     for (size_t i = 0; i < count; i++) g_screen.back[i] = value;
 }
 
-static void screen_output_release(DrawingOutput *) {
-}
+static void screen_output_release(DrawingOutput *) {}
 
 DrawingOutput *screen_output() {
     if (!g_screen.open) return nullptr;
@@ -198,8 +197,8 @@ intptr_t sprite_from_image(objnum number, const ImageData *image) {
     if (!g_screen.sprites_started) sprite_init();
     if (!image || !image->pixels || image->width < 1 || image->height < 1) return 0;
     uint32_t *pixels = (uint32_t *)mem_alloc((int64_t)image->width * image->height * 4);
-    SpriteRecord *rec = pixels ? (SpriteRecord *)object_prepare(&g_screen.sprites, number)
-                               : nullptr;
+    SpriteRecord *rec =
+        pixels ? (SpriteRecord *)object_prepare(&g_screen.sprites, number) : nullptr;
     if (!rec) {
         mem_free(pixels);
         return 0;

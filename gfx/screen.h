@@ -26,11 +26,11 @@ int screen_open_windowed(intptr_t host, int x, int y, int width, int height, int
 // Opens the frame buffer without any window (tests, command-line rendering). Returns 1 or 0.
 int screen_open_offscreen(int width, int height);
 void screen_close();
-int screen_is_open();   // 1 while a screen is open
-int screen_width();     // frame buffer width, 0 when closed
-int screen_height();    // frame buffer height, 0 when closed
-const uint32_t *screen_pixels();      // the frame being drawn (row pitch = screen_width)
-const uint32_t *screen_last_frame();  // the frame presented last (what an expose shows)
+int screen_is_open();                // 1 while a screen is open
+int screen_width();                  // frame buffer width, 0 when closed
+int screen_height();                 // frame buffer height, 0 when closed
+const uint32_t *screen_pixels();     // the frame being drawn (row pitch = screen_width)
+const uint32_t *screen_last_frame(); // the frame presented last (what an expose shows)
 
 // Fills the frame buffer with the colour (red in the low byte). No screen: nothing.
 void screen_clear(int colour);

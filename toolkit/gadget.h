@@ -24,22 +24,22 @@
 #define GADGET_KIND_PANEL        28
 
 // ---- creation flags -----------------------------------------------------------------------
-#define GADGET_TEXT_CENTRE   0x00001 // gadget_text: centred text
-#define GADGET_BORDER        0x20000 // gadget_text: sunken edge; gadget_string: NO sunken edge
-#define GADGET_NUMERIC       0x02000 // gadget_string: accepts digits only (8192)
-#define GADGET_TOGGLE        0x01003 // gadget_image_button: toggle; state 1 while pressed in
-#define GADGET_COMBO_EDIT    0x00002 // gadget_combobox: editable entry field
-#define GADGET_FRAME_SUNKEN  1       // gadget_frame: plain sunken rectangle, no caption
-#define GADGET_FRAME_STATIC  2       // gadget_frame: plain static edge, no caption
-                                     // gadget_frame: any other non-zero flag: single line
+#define GADGET_TEXT_CENTRE  0x00001 // gadget_text: centred text
+#define GADGET_BORDER       0x20000 // gadget_text: sunken edge; gadget_string: NO sunken edge
+#define GADGET_NUMERIC      0x02000 // gadget_string: accepts digits only (8192)
+#define GADGET_TOGGLE       0x01003 // gadget_image_button: toggle; state 1 while pressed in
+#define GADGET_COMBO_EDIT   0x00002 // gadget_combobox: editable entry field
+#define GADGET_FRAME_SUNKEN 1       // gadget_frame: plain sunken rectangle, no caption
+#define GADGET_FRAME_STATIC                                                                        \
+    2 // gadget_frame: plain static edge, no caption
+      // gadget_frame: any other non-zero flag: single line
 
 // ---- creation -----------------------------------------------------------------------------
 intptr_t gadget_button(objnum number, int x, int y, int w, int h, const char *text,
                        int flags = 0); // click: EVENT_GADGET, kind 0
 // Single-line edit field, scrolls horizontally. Focus in/out: kinds 14000/14001; every change
 // of the text by the user: kind EVENT_KIND_CHANGED.
-intptr_t gadget_string(objnum number, int x, int y, int w, int h, const char *text,
-                       int flags = 0);
+intptr_t gadget_string(objnum number, int x, int y, int w, int h, const char *text, int flags = 0);
 intptr_t gadget_text(objnum number, int x, int y, int w, int h, const char *text,
                      int flags = 0); // static text, left-aligned unless GADGET_TEXT_CENTRE
 intptr_t gadget_checkbox(objnum number, int x, int y, int w, int h, const char *text,
@@ -70,16 +70,16 @@ int gadget_get_state(objnum gadget); // 0 for kinds without state
 // Panel: inserts a tab at `position` (-1 = after the last) and makes its page the current
 // GadgetList. Combo box: inserts an entry. `image` is accepted and ignored.
 void gadget_add_item(objnum gadget, int position, const char *text, intptr_t image = 0);
-int gadget_count_items(objnum gadget);  // tabs or entries; 0 for other kinds
-void gadget_clear_items(objnum gadget); // combo box entries
+int gadget_count_items(objnum gadget);           // tabs or entries; 0 for other kinds
+void gadget_clear_items(objnum gadget);          // combo box entries
 void gadget_hide(objnum gadget, int hide);       // 1 hides, 0 shows
 void gadget_disable(objnum gadget, int disable); // 1 disables, 0 enables
-int gadget_hidden(objnum gadget);   // 1 when hidden itself or on a hidden panel page
-int gadget_disabled(objnum gadget); // 1 when disabled
-intptr_t gadget_handle(objnum gadget); // native handle, 0 if none
-int gadget_kind(objnum gadget);        // GADGET_KIND_*, 0 if none
+int gadget_hidden(objnum gadget);                // 1 when hidden itself or on a hidden panel page
+int gadget_disabled(objnum gadget);              // 1 when disabled
+intptr_t gadget_handle(objnum gadget);           // native handle, 0 if none
+int gadget_kind(objnum gadget);                  // GADGET_KIND_*, 0 if none
 void gadget_resize(objnum gadget, int x, int y, int w, int h); // -1 keeps a value
-void gadget_free(objnum gadget); // destroys the control and frees the number
+void gadget_free(objnum gadget);  // destroys the control and frees the number
 void gadget_focus(objnum gadget); // gives the gadget the keyboard focus
 
 // ---- GadgetList -----------------------------------------------------------------------------

@@ -20,4 +20,31 @@ int gui_test_choose_menu(objnum window, int id);
 // Asks the window to close as its close box would.
 int gui_test_close_box(objnum window);
 // Lets the native layer handle what is pending for `milliseconds` (draws, maps windows).
+// Events it produces stay queued for event_poll.
 void gui_test_settle(int milliseconds);
+// Shows the gadget's tooltip at once, as after the pointer rested on it.
+void gui_test_show_tooltip(objnum gadget);
+
+// ---- requester dialogs --------------------------------------------------------------------------
+#define GUI_TEST_CLOSE_BOX 0 // the dialog's close box
+#define GUI_TEST_BUTTON_1  1 // a click on its first button (OK / Yes)
+#define GUI_TEST_BUTTON_2  2 // a click on its second button (No / Cancel)
+#define GUI_TEST_RETURN    0xff0d
+#define GUI_TEST_ESCAPE    0xff1b
+// The next message or input dialog, once shown, gets `text` typed into its field (at the caret)
+// and then `action`: a GUI_TEST_* value above or another key symbol.
+void gui_test_script_dialog(const char *text, int action);
+// The next file dialog is not shown: it answers `path` ("" = cancelled) with filter `filter`.
+void gui_test_script_file_dialog(const char *path, int filter);
+// What the last file dialog was set up with: initial folder and name, the filters, the index.
+struct GuiTestFileDialog {
+    int save;                 // 1 for a save dialog
+    const char *title;        // caption
+    const char *folder;       // initial folder
+    const char *name;         // initial name
+    int filter_count;         // filters offered
+    const char *first_label;  // label of the first filter
+    const char *first_filter; // pattern of the first filter
+    int filter_index;         // filter shown first
+};
+GuiTestFileDialog gui_test_last_file_dialog();

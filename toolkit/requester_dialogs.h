@@ -16,8 +16,7 @@ int requesters_install_dialogs();
 // ---- helpers of the file requesters (pure, testable) ---------------------------------------
 // Splits a default file at its last "/" (or "\"): the folder before it and the name after it.
 // A name containing a byte below 32 or any of " * / : < > ? \ | is dropped ("").
-void file_requester_split_default(const char *default_file, std::string *folder,
-                                  std::string *name);
+void file_requester_split_default(const char *default_file, std::string *folder, std::string *name);
 // "label|filter|label|filter..." to pairs; a trailing label without filter is ignored.
 struct FilePattern {
     std::string label;  // "Morvellantic (*.MVTC)"

@@ -11,38 +11,39 @@
 // ---- window flags (window_open) -----------------------------------------------------------
 // The low bits are the toolkit's; the high bits are the frame styles of the old platform,
 // kept as numbers so that callers can pass the same values.
-#define WINDOW_CENTRE          0x00000001u // centre on the screen (size clipped to it first)
-#define WINDOW_CENTRE_PARENT   0x00000002u // centre on the parent (or the active window)
-#define WINDOW_NO_GADGET_LIST  0x00000008u // do not make the window the current GadgetList
-#define WINDOW_MINIMISE_BOX    0x00020000u // minimise button
-#define WINDOW_SYSTEM_MENU     0x00080000u // close box / system menu
-#define WINDOW_CAPTION         0x00C00000u // title bar with frame
-#define WINDOW_MAXIMISED       0x01000000u // show maximised
-#define WINDOW_INVISIBLE       0x10000000u // create hidden
-#define WINDOW_MINIMISED       0x20000000u // show minimised (iconified)
-#define WINDOW_POPUP           0x80000000u // borderless: no caption, no frame
-#define WINDOW_SIZE_BOX        0x00040000u // resizable frame
-#define WINDOW_MAXIMISE_BOX    0x00010000u // maximise button
-#define WINDOW_DEFAULT_POSITION (-65535)   // x or y: let the window manager choose
+#define WINDOW_CENTRE           0x00000001u // centre on the screen (size clipped to it first)
+#define WINDOW_CENTRE_PARENT    0x00000002u // centre on the parent (or the active window)
+#define WINDOW_NO_GADGET_LIST   0x00000008u // do not make the window the current GadgetList
+#define WINDOW_MINIMISE_BOX     0x00020000u // minimise button
+#define WINDOW_SYSTEM_MENU      0x00080000u // close box / system menu
+#define WINDOW_CAPTION          0x00C00000u // title bar with frame
+#define WINDOW_MAXIMISED        0x01000000u // show maximised
+#define WINDOW_INVISIBLE        0x10000000u // create hidden
+#define WINDOW_MINIMISED        0x20000000u // show minimised (iconified)
+#define WINDOW_POPUP            0x80000000u // borderless: no caption, no frame
+#define WINDOW_SIZE_BOX         0x00040000u // resizable frame
+#define WINDOW_MAXIMISE_BOX     0x00010000u // maximise button
+#define WINDOW_DEFAULT_POSITION (-65535)    // x or y: let the window manager choose
 
 // ---- event codes (event_poll / event_wait) ------------------------------------------------
-#define EVENT_NONE            0     // nothing pending (event_poll only)
-#define EVENT_MOVED           3     // window moved
-#define EVENT_SIZED           5     // window resized (also after a restore)
-#define EVENT_REPAINT         15    // window background repaint requested
-#define EVENT_CLOSE_WINDOW    16    // close requested; nothing has been closed
-#define EVENT_GADGET          13100 // gadget event: event_source = gadget, event_kind = sub-kind
-#define EVENT_MENU            13101 // menu item chosen: event_source = item id
-#define EVENT_SYSTRAY         13102 // tray icon (never produced here)
-#define EVENT_ACTIVATE        13104 // window activated (got the keyboard focus)
-#define EVENT_DROP_WINDOW     13105 // data dropped on a window (never produced here)
-#define EVENT_DROP_GADGET     13106 // data dropped on a gadget (never produced here)
-#define EVENT_MINIMISED       13107 // window minimised
-#define EVENT_MAXIMISED       13108 // window maximised
-#define EVENT_RESTORED        13109 // window restored from minimised or maximised
+#define EVENT_NONE         0     // nothing pending (event_poll only)
+#define EVENT_MOVED        3     // window moved
+#define EVENT_SIZED        5     // window resized (also after a restore)
+#define EVENT_REPAINT      15    // window background repaint requested
+#define EVENT_CLOSE_WINDOW 16    // close requested; nothing has been closed
+#define EVENT_GADGET       13100 // gadget event: event_source = gadget, event_kind = sub-kind
+#define EVENT_MENU         13101 // menu item chosen: event_source = item id
+#define EVENT_SYSTRAY      13102 // tray icon (never produced here)
+#define EVENT_ACTIVATE     13104 // window activated (got the keyboard focus)
+#define EVENT_DROP_WINDOW  13105 // data dropped on a window (never produced here)
+#define EVENT_DROP_GADGET  13106 // data dropped on a gadget (never produced here)
+#define EVENT_MINIMISED    13107 // window minimised
+#define EVENT_MAXIMISED    13108 // window maximised
+#define EVENT_RESTORED     13109 // window restored from minimised or maximised
 
 // event_kind values of gadget events
-#define EVENT_KIND_CLICKED    0     // a button, check box, image or image button was clicked;
+#define EVENT_KIND_CLICKED                                                                         \
+    0                               // a button, check box, image or image button was clicked;
                                     // a panel tab or combo entry was chosen; a text changed
 #define EVENT_KIND_FOCUS      14000 // edit field got the keyboard focus
 #define EVENT_KIND_LOST_FOCUS 14001 // edit field lost the keyboard focus

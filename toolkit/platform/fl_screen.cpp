@@ -1,0 +1,89 @@
+// FLTK layer: the screen's child area. A single-buffered subwindow, so that a frame goes
+// straight to the display with one image transfer; an expose shows the last frame again.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include "gfx/screen_present.h"
+#include "toolkit/platform/fl_internal.h"
+
+// ---- Types ------------------------------------------------------------------------------------
+
+struct MvScreen : Fl_Window {
+    const uint32_t *frame; // the last presented frame (owned by the screen module), or nullptr
+    int frame_w;           // its size
+    int frame_h;
+    int stretch; // follow the host's client size
+    int right;   // margins kept free when stretching
+    int bottom;
+    int destroying; // 1 while the screen module removes us (no lost report)
+
+    MvScreen(int X, int Y, int W, int H)
+        : Fl_Window(X, Y, W, H), frame(nullptr), frame_w(0), frame_h(0), stretch(0), right(0),
+          bottom(0), destroying(0) {}
+    ~MvScreen() override {
+        if (!destroying) screen_presenter_lost(); // went away with its window
+    }
+    void draw() override { show_frame(); }
+    void show_frame();
+};
+
+// ---- Presenting -------------------------------------------------------------------------------
+
+// The frame's pixels are 32-bit words with red in the low byte: in memory R, G, B, 0, which is
+// what an image of four bytes per pixel expects; the fourth byte is skipped.
+void MvScreen::show_frame() {
+    int fw = frame && frame_w < w() ? frame_w : w();
+    int fh = frame && frame_h < h() ? frame_h : h();
+    if (frame) fl_draw_image((const uchar *)frame, 0, 0, fw, fh, 4, frame_w * 4);
+    fl_color(FL_BLACK);
+    if (!frame) fl_rectf(0, 0, w(), h());
+    if (frame && fw < w()) fl_rectf(fw, 0, w() - fw, h());
+    if (frame && fh < h()) fl_rectf(0, fh, fw, h() - fh);
+}
+
+void plat_screen_present(void *context, const uint32_t *pixels, int w, int h) {
+    MvScreen *s = (MvScreen *)context;
+    s->frame = pixels;
+    s->frame_w = w;
+    s->frame_h = h;
+    if (!s->shown() || !s->visible_r()) return; // hidden or minimised: shown again on expose
+    if (s->stretch) {
+        MvWindow *host = fl_toolkit_window(s);
+        int cw = host->client->w() - s->right - (s->x() - host->client->x());
+        int ch = host->client->h() - s->bottom - (s->y() - host->client->y());
+        if (cw > 0 && ch > 0 && (cw != s->w() || ch != s->h())) s->size(cw, ch);
+    }
+    s->make_current();
+    s->show_frame();
+    XFlush(fl_display);
+}
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+void *plat_screen_create(PlatWindow *host, int x, int y, int w, int h, int auto_stretch,
+                         int right_margin, int bottom_margin) {
+    MvWindow *win = (MvWindow *)host;
+    if (!win || w < 1 || h < 1) return nullptr;
+    Fl_Group::current(nullptr);
+    MvScreen *s = new MvScreen(win->client->x() + x, win->client->y() + y, w, h);
+    s->end();
+    Fl_Group::current(nullptr);
+    s->stretch = auto_stretch;
+    s->right = right_margin;
+    s->bottom = bottom_margin;
+    win->client->add(s);
+    if (win->shown()) s->show();
+    return s;
+}
+
+void plat_screen_destroy(void *context) {
+    MvScreen *s = (MvScreen *)context;
+    if (!s) return;
+    Fl_Group *parent = s->parent();
+    s->destroying = 1;
+    s->hide();
+    delete s;
+    if (parent) parent->redraw();
+}
