@@ -8,7 +8,6 @@
 #include "src/export.h"
 #include "src/map_model.h"
 #include "src/project_file.h"
-#include "src/work_folder.h"
 #include "tools/mvtc/mvtc.h"
 
 // Applies the options after PROJECT and OUT; returns 0 on an unknown or incomplete option.
@@ -35,28 +34,26 @@ static int export_parse_options(int argc, char **argv, ExportOptions *o, const c
 
 int mvtc_export(int argc, char **argv) {
     if (argc < 3) return mvtc_usage_error(argv[0], "expects a project file and a game file");
-    if (!work_session_start()) {
-        std::fprintf(stderr, "mvtc export: the zlib library could not be loaded\n");
+    ExportOptions options = {};
+    const char *bad = nullptr;
+    if (!export_parse_options(argc, argv, &options, &bad))
+        return mvtc_usage_error(argv[0], (std::string("unknown option ") + bad).c_str());
+    if (!mvtc_file_readable(argv[0], argv[1]) || !mvtc_folder_writable(argv[0], argv[2])) return 1;
+    if (!mvtc_session_start(argv[0])) {
+        mvtc_session_stop();
         return 1;
     }
     int status = 1;
-    if (!map_start()) {
-        std::fprintf(stderr, "mvtc export: not enough memory for the map\n");
-    } else if (!project_read(argv[1])) {
-        std::fprintf(stderr, "mvtc export: %s is not a readable project\n", argv[1]);
-    } else {
-        ExportOptions options = export_options_from_settings(&g_map.settings);
-        const char *bad = nullptr;
-        if (!export_parse_options(argc, argv, &options, &bad)) {
-            work_session_stop();
-            return mvtc_usage_error(argv[0], (std::string("unknown option ") + bad).c_str());
-        }
+    if (project_read(argv[1])) {
+        // The project's settings first, then what the command line says over them.
+        options = export_options_from_settings(&g_map.settings);
+        export_parse_options(argc, argv, &options, &bad);
         if (export_game_to(argv[2], &options)) {
             std::printf("%s written%s\n", argv[2],
                         g_export.warnings ? " (with warnings, see above)" : "");
             status = 0;
         }
     }
-    work_session_stop();
+    mvtc_session_stop();
     return status;
 }
