@@ -211,9 +211,8 @@ R3I_EXPORT int R3I_SaveScreenshot(const char *path) {
     image.width = (png_uint_32)w;
     image.height = (png_uint_32)h;
     image.format = PNG_FORMAT_RGBA;
-    // GL rows run bottom-up: a negative stride writes them top-down.
-    if (!png_image_write_to_file(&image, path, 0, pixels.data() + (size_t)(h - 1) * w * 4, -w * 4,
-                                 nullptr))
+    // GL rows run bottom-up: a negative stride tells libpng so (it starts from the last row).
+    if (!png_image_write_to_file(&image, path, 0, pixels.data(), -w * 4, nullptr))
         return r3i_fail("R3I_SaveScreenshot: cannot write %s", path);
     return 1;
 }

@@ -1,0 +1,106 @@
+// Reading "Map.MVTC" with the player's own pack reader and zlib copy.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "player/player.h"
+#include "tests/player/game_fixture.h"
+#include "tests/player/player_test_folder.h"
+#include "toolkit/text.h"
+
+namespace {
+
+class LevelTest : public PlayerFolderTest {
+  protected:
+    void SetUp() override {
+        PlayerFolderTest::SetUp();
+        ASSERT_TRUE(fixture_zlib_ready()) << g_player.error;
+    }
+    // Writes the pack and reads it back.
+    int read(const Bytes &pack, GameLevel *level) {
+        std::string file = path("Map.MVTC");
+        file_put(file, pack);
+        return level_read(file.c_str(), level);
+    }
+};
+
+int32_t setting(const GameSettings &s, size_t offset) {
+    int32_t v;
+    memcpy(&v, (const char *)&s + offset, 4);
+    return v;
+}
+
+TEST_F(LevelTest, ReadsSizeCellsSettingsAndTexts) {
+    LevelSpec spec = level_spec_default();
+    spec.width = "120";
+    spec.height = "2048";
+    text_field_set(spec.settings.title, 50, std::string(50, 'T').c_str()); // fills the field
+    int32_t shader = 5;
+    memcpy((char *)&spec.settings + offsetof(GameSettings, shader), &shader, 4);
+    spec.cells.push_back({7 * MAP_ARRAY_SIDE + 9, MapCell{10, 150, 160}});
+    GameLevel level;
+    ASSERT_EQ(read(fixture_level(spec), &level), 1) << g_player.error;
+    EXPECT_EQ(level.width, 120);
+    EXPECT_EQ(level.height, 2048);
+    EXPECT_EQ(text_field_get(level.settings.title, 50), std::string(50, 'T'));
+    EXPECT_EQ(setting(level.settings, offsetof(GameSettings, shader)), 5);
+    const MapCell &knight = level.cells[7 * MAP_ARRAY_SIDE + 9];
+    EXPECT_EQ(knight.object_id, 10);
+    EXPECT_EQ(knight.long1, 150);
+    EXPECT_EQ(knight.long2, 160);
+    EXPECT_EQ(level.cells[0].object_id, 1); // the border
+    EXPECT_EQ(level.strings.size(), (size_t)CELL_STRING_COUNT);
+}
+
+TEST_F(LevelTest, BadSizesAreRefused) {
+    const char *bad[] = {"0", "2049", "-5", "abc", "99999999999"};
+    for (const char *width : bad) {
+        LevelSpec spec = level_spec_default();
+        spec.width = width;
+        GameLevel level;
+        EXPECT_EQ(read(fixture_level(spec), &level), 0) << width;
+        EXPECT_NE(g_player.error.find("map width"), std::string::npos) << g_player.error;
+    }
+    // The reader was closed after each failure: a sound level reads at once.
+    GameLevel level;
+    EXPECT_EQ(read(fixture_level(level_spec_default()), &level), 1) << g_player.error;
+}
+
+TEST_F(LevelTest, ShortAndOversizedEntries) {
+    LevelSpec spec = level_spec_default();
+    spec.entries = 4;
+    GameLevel level;
+    EXPECT_EQ(read(fixture_level(spec), &level), 0);
+    EXPECT_NE(g_player.error.find("holds 4 entries"), std::string::npos) << g_player.error;
+
+    // Settings from an older, shorter record keep the new-map values for the rest.
+    spec = level_spec_default();
+    text_field_set(spec.settings.title, 50, "Short");
+    spec.settings_size = 650;
+    ASSERT_EQ(read(fixture_level(spec), &level), 1) << g_player.error;
+    EXPECT_EQ(text_field_get(level.settings.title, 50), "Short");
+    EXPECT_EQ(setting(level.settings, offsetof(GameSettings, useMenu)), 1);
+    EXPECT_EQ(text_field_get(level.settings.winMessage, 200), "You win");
+}
+
+TEST_F(LevelTest, ForeignAndDamagedFilesAreRefused) {
+    GameLevel level;
+    EXPECT_EQ(read(text_bytes("PK\x03\x04 not a pack at all"), &level), 0);
+    EXPECT_NE(g_player.error.find(RECORD_MAP ": "), std::string::npos);
+    EXPECT_NE(g_player.error.find("not a valid pack file"), std::string::npos) << g_player.error;
+
+    Bytes pack = fixture_level(level_spec_default());
+    pack.resize(pack.size() / 2); // the cell entry is cut
+    EXPECT_EQ(read(pack, &level), 0);
+    EXPECT_NE(g_player.error.find("cannot read the cells"), std::string::npos) << g_player.error;
+}
+
+TEST_F(LevelTest, ShaderNames) {
+    EXPECT_STREQ(level_shader_name(0), "None");
+    EXPECT_STREQ(level_shader_name(7), "Water effect ");
+    EXPECT_STREQ(level_shader_name(8), "unknown");
+    EXPECT_STREQ(level_shader_name(-1), "unknown");
+}
+
+} // namespace
