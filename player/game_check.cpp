@@ -82,11 +82,15 @@ void game_report(const GameContent *game, FILE *out) {
     fprintf(out, "data entries: %zu (%d stored and intact)\n", game->archive.entries.size(),
             game->stored_entries);
     report_media(game, out);
-    fprintf(out, "icons: %d (language 0), %d (language 1033), window icon from %s\n",
+    fprintf(out, "icons: %d (language 0), %d (language 1033), ",
             icon_count(&game->resources, RESOURCE_LANGUAGE_NEUTRAL),
-            icon_count(&game->resources, RESOURCE_LANGUAGE_DEFAULT),
-            game->icon_language == RESOURCE_LANGUAGE_NEUTRAL   ? "language 0"
-            : game->icon_language == RESOURCE_LANGUAGE_DEFAULT ? "language 1033"
-                                                               : "nowhere");
+            icon_count(&game->resources, RESOURCE_LANGUAGE_DEFAULT));
+    if (game->icon_language < 0)
+        fprintf(out, "no window icon");
+    else
+        fprintf(out, "window icon %d x %d from language %d", game->icon_width, game->icon_height,
+                game->icon_language);
+    // Informational: the export copies the user's .ico as it is, and the window then keeps ours.
+    fprintf(out, "%s\n", game->own_icon_unusable ? ", the game's own icon cannot be decoded" : "");
     for (const std::string &w : game->warnings) fprintf(out, "warning: %s\n", w.c_str());
 }

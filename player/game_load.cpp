@@ -51,10 +51,33 @@ static void game_read_media(GameContent *game) {
     }
 }
 
+// The window icon: the best image that decodes, from the game's own group first, else from the
+// player's. A game icon that cannot be decoded is noted, not fatal: the window keeps ours.
+static void game_pick_icon(GameContent *game) {
+    for (int32_t language : {RESOURCE_LANGUAGE_NEUTRAL, RESOURCE_LANGUAGE_DEFAULT}) {
+        std::vector<IconCandidate> candidates = icon_candidates(&game->resources, language);
+        for (const IconCandidate &c : candidates) {
+            const ResourceEntry *e = resources_find(&game->resources, RT_ICON, c.icon_id, language);
+            int w = 0, h = 0;
+            uint8_t *rgba =
+                g_engine.R3I_DecodeIconImage(e->data.data(), (int64_t)e->data.size(), &w, &h);
+            if (!rgba) continue;
+            game->icon.assign(rgba, rgba + (size_t)w * h * 4);
+            game->icon_width = w, game->icon_height = h;
+            game->icon_language = language;
+            g_engine.R3I_FreeImage(rgba);
+            return;
+        }
+        if (language == RESOURCE_LANGUAGE_NEUTRAL && !candidates.empty())
+            game->own_icon_unusable = 1;
+    }
+}
+
 int game_load(const char *exe, GameContent *game) {
     game->music_kind = game->logo_kind = MEDIA_UNKNOWN;
     game->logo_width = game->logo_height = 0;
     game->icon_language = -1;
+    game->icon_width = game->icon_height = game->own_icon_unusable = 0;
     if (!player_folder_create() || !player_extract(exe) || !game_required_present()) return 0;
     if (!level_zlib_load(player_record(RECORD_ZLIB)->path)) return 0;
     if (!level_read(player_record(RECORD_MAP)->path.c_str(), &game->level)) return 0;
@@ -64,7 +87,7 @@ int game_load(const char *exe, GameContent *game) {
     // The icons are only looks: a damaged section leaves the window without one.
     if (!resources_read(exe, &game->resources))
         game->warnings.push_back(std::string("icons: ") + resources_last_error());
-    game->icon_language = icon_language(&game->resources);
+    game_pick_icon(game);
     return 1;
 }
 

@@ -37,22 +37,6 @@ struct ScreenScene {
 
 // ---- Setting up ---------------------------------------------------------------------------------
 
-// The window icon: the best image of the chosen group that the engine can decode.
-static void screen_set_icon(const GameContent *game) {
-    if (game->icon_language < 0) return;
-    for (const IconCandidate &c : icon_candidates(&game->resources, game->icon_language)) {
-        const ResourceEntry *icon =
-            resources_find(&game->resources, RT_ICON, c.icon_id, game->icon_language);
-        int w = 0, h = 0;
-        uint8_t *rgba =
-            g_engine.R3I_DecodeIconImage(icon->data.data(), (int64_t)icon->data.size(), &w, &h);
-        if (!rgba) continue;
-        g_engine.R3I_SetIcon(rgba, w, h);
-        g_engine.R3I_FreeImage(rgba);
-        return;
-    }
-}
-
 // Glyph images "data/metallic03/<code>.png" become the title's font.
 static int screen_load_glyphs(GameContent *game) {
     int loaded = 0;
@@ -185,7 +169,8 @@ int game_show(GameContent *game, const ScreenOptions *options) {
         player_fail(g_engine.R3I_GetLastError());
         return 1;
     }
-    screen_set_icon(game);
+    if (!game->icon.empty())
+        g_engine.R3I_SetIcon(game->icon.data(), game->icon_width, game->icon_height);
     scene.title_font = screen_load_glyphs(game) ? R3I_FONT_GLYPHS : R3I_FONT_BOLD;
     screen_load_logo(game, &scene);
     screen_start_music(game);

@@ -72,6 +72,9 @@ struct GameContent {
     int logo_width, logo_height;       // from the image's header
     ResourceTable resources;           // the executable's icon resources
     int32_t icon_language;             // where the window icon comes from, -1 none
+    std::vector<uint8_t> icon;         // the window icon, RGBA rows top-down
+    int icon_width, icon_height;       // its size
+    int own_icon_unusable;             // 1: the game's icon group exists but no image of it decodes
     std::vector<std::string> warnings; // problems the game can run with (bad logo, music)
 };
 

@@ -96,7 +96,7 @@ TEST_F(CheckTest, ReportsEverythingASoundGameHolds) {
         "lose message: You lose",
         "data entries: 3 (3 stored and intact)",
         "logo: BMP 64 x 32, 6198 bytes",
-        "icons: 0 (language 0), 13 (language 1033), window icon from language 1033",
+        "icons: 0 (language 0), 13 (language 1033), window icon 48 x 48 from language 1033",
     };
     for (const char *line : lines)
         EXPECT_TRUE(has_line(r.output, line)) << line << "\n" << r.output;
@@ -172,25 +172,42 @@ TEST_F(CheckTest, LogoAndMusicAreToldByContentNotByName) {
     EXPECT_TRUE(has_line(none.output, "logo: none")) << none.output;
 }
 
-TEST_F(CheckTest, TheGamesOwnIconIsPreferred) {
-    // The export adds the user's icon as group 1 in language 0 before appending the records.
-    std::string exe = path("with_icon.exe");
+// The player with a game icon group (language 0) of three images made of `image_data`, as the
+// export adds it before appending the records.
+Bytes player_with_icon(const std::string &exe, const Bytes &player, const Bytes &image_data) {
     file_put(exe, player);
     IcoFile ico;
     IcoImage image = {};
     image.width = image.height = 16;
     image.bits = 32;
     image.planes = 1;
-    image.data = fixture_png(16, 16);
+    image.data = image_data;
     image.bytes = (uint32_t)image.data.size();
     ico.images = {image, image, image};
     ResourceTable additions;
-    ASSERT_EQ(resources_add_icon_group(&additions, &ico, 1, RESOURCE_LANGUAGE_NEUTRAL), 3);
-    ASSERT_EQ(resources_update(exe.c_str(), &additions), 1) << resources_last_error();
-    RunResult r = run(fixture_game_bytes(file_bytes(exe), records));
+    if (resources_add_icon_group(&additions, &ico, 1, RESOURCE_LANGUAGE_NEUTRAL) != 3 ||
+        !resources_update(exe.c_str(), &additions))
+        return Bytes();
+    return file_bytes(exe);
+}
+
+TEST_F(CheckTest, TheGamesOwnIconIsPreferred) {
+    Bytes host = player_with_icon(path("with_icon.exe"), player, fixture_png(16, 16));
+    ASSERT_FALSE(host.empty()) << resources_last_error();
+    RunResult r = run(fixture_game_bytes(host, records));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(has_line(r.output, "icons: 3 (language 0), 13 (language 1033), window icon from "
-                                   "language 0"))
+    EXPECT_TRUE(has_line(r.output, "icons: 3 (language 0), 13 (language 1033), window icon 16 x 16 "
+                                   "from language 0"))
+        << r.output;
+}
+
+TEST_F(CheckTest, AnUndecodableGameIconLeavesThePlayersOwn) {
+    Bytes host = player_with_icon(path("junk_icon.exe"), player, text_bytes(std::string(40, 'A')));
+    ASSERT_FALSE(host.empty()) << resources_last_error();
+    RunResult r = run(fixture_game_bytes(host, records));
+    EXPECT_EQ(r.status, 0) << "only looks are affected: " << r.output;
+    EXPECT_TRUE(has_line(r.output, "icons: 3 (language 0), 13 (language 1033), window icon 48 x 48 "
+                                   "from language 1033, the game's own icon cannot be decoded"))
         << r.output;
 }
 
