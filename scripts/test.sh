@@ -9,7 +9,10 @@ bash scripts/build.sh
 display_num=$((90 + RANDOM % 100))
 Xvfb ":$display_num" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+# Tests that start the editor register the file type: keep that out of the real home.
+test_home=$(mktemp -d)
+export XDG_DATA_HOME="$test_home/data" XDG_CONFIG_HOME="$test_home/config"
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$test_home"' EXIT
 export DISPLAY=":$display_num"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
