@@ -93,6 +93,10 @@ void screen_presenter_lost() {
     std::memset(&g_screen.presenter, 0, sizeof g_screen.presenter);
 }
 
+void *screen_presenter_context() {
+    return g_screen.open ? g_screen.presenter.context : nullptr;
+}
+
 int screen_is_open() {
     return g_screen.open;
 }

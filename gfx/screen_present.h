@@ -14,3 +14,5 @@ struct ScreenPresenter {
 int screen_open_buffers(int width, int height, const ScreenPresenter *presenter);
 // The child area went away with its window: frames are no longer shown (nor destroyed again).
 void screen_presenter_lost();
+// The child area of the open screen, or nullptr (offscreen or closed).
+void *screen_presenter_context();

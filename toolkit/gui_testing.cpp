@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "gfx/screen_present.h"
 #include "toolkit/gadget.h"
 #include "toolkit/gui_internal.h"
 #include "toolkit/window.h"
@@ -77,4 +78,13 @@ GuiTestFileDialog gui_test_last_file_dialog() {
     out.first_filter = d->filters.empty() ? "" : d->filters[0].c_str();
     out.filter_index = d->filter_index;
     return out;
+}
+
+int gui_test_screen_readback(uint32_t *out, int w, int h) {
+    void *screen = screen_presenter_context();
+    return screen ? plat_screen_readback(screen, out, w, h) : 0;
+}
+
+int gui_test_tooltip_shown(std::string *title, std::string *text) {
+    return plat_tooltip_shown(title, text);
 }

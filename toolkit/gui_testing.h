@@ -2,6 +2,9 @@
 // each call goes through the same native widget code as a real click or key, so the events and
 // states it produces are the ones the user would get. For tests and the smoke program only.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "toolkit/objects.h"
 
 // Clicks a button, check box, image, image button or combo entry (combo: selects `item`).
@@ -22,8 +25,13 @@ int gui_test_close_box(objnum window);
 // Lets the native layer handle what is pending for `milliseconds` (draws, maps windows).
 // Events it produces stay queued for event_poll.
 void gui_test_settle(int milliseconds);
+// Reads what the display shows in the screen's child area (32-bit pixels, red low) into out
+// (w x h). Returns 1, or 0 without a windowed screen.
+int gui_test_screen_readback(uint32_t *out, int w, int h);
 // Shows the gadget's tooltip at once, as after the pointer rested on it.
 void gui_test_show_tooltip(objnum gadget);
+// The title and text of the tooltip on screen ("\r" shown as a line break), or 0 when none.
+int gui_test_tooltip_shown(std::string *title, std::string *text);
 
 // ---- requester dialogs --------------------------------------------------------------------------
 #define GUI_TEST_CLOSE_BOX 0 // the dialog's close box

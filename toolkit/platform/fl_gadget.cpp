@@ -45,9 +45,17 @@ static void fl_gadget_callback(Fl_Widget *, void *data) {
     fl_gadget_post((PlatWidget *)data, EVENT_KIND_CLICKED);
 }
 
+static void fl_string_callback(Fl_Widget *, void *data) {
+    fl_gadget_post((PlatWidget *)data, EVENT_KIND_CHANGED);
+}
+
 static PlatWidget *fl_gadget_of(Fl_Widget *w) {
     return (PlatWidget *)w->user_data();
 }
+
+// FLTK tells the new focus widget first and the old one after; the events keep the order of a
+// focus change (the old field loses it, then the new one gets it).
+static Fl_Widget *g_unfocus_reported; // old field whose loss of focus was already reported
 
 // ---- Labels -----------------------------------------------------------------------------------
 
@@ -78,8 +86,18 @@ struct MvInput : Fl_Input {
     using Fl_Input::Fl_Input;
     int handle(int event) override {
         PlatWidget *g = fl_gadget_of(this);
-        if (event == FL_FOCUS) fl_gadget_post(g, EVENT_KIND_FOCUS);
-        if (event == FL_UNFOCUS) fl_gadget_post(g, EVENT_KIND_LOST_FOCUS);
+        if (event == FL_FOCUS && Fl::focus() != this) {
+            MvInput *old = dynamic_cast<MvInput *>(Fl::focus());
+            if (old) {
+                fl_gadget_post(fl_gadget_of(old), EVENT_KIND_LOST_FOCUS);
+                g_unfocus_reported = old;
+            }
+            fl_gadget_post(g, EVENT_KIND_FOCUS);
+        }
+        if (event == FL_UNFOCUS) {
+            if (g_unfocus_reported != this) fl_gadget_post(g, EVENT_KIND_LOST_FOCUS);
+            g_unfocus_reported = nullptr;
+        }
         if ((event == FL_KEYBOARD || event == FL_PASTE) && (g->flags & GADGET_NUMERIC) &&
             !digits_only(Fl::event_text(), Fl::event_length())) {
             if (event == FL_KEYBOARD && Fl::event_length() && (uchar)Fl::event_text()[0] >= 32)
@@ -276,7 +294,7 @@ PlatWidget *plat_gadget_create(int kind, PlatContainer *in, objnum window_id, ob
     g->image = fl_image_from(image);
     g->image_grey = kind == GADGET_KIND_IMAGE_BUTTON ? fl_image_greyed(g->image) : nullptr;
     widget->user_data(g);
-    widget->callback(fl_gadget_callback, g);
+    widget->callback(kind == GADGET_KIND_STRING ? fl_string_callback : fl_gadget_callback, g);
     widget->labelsize(FL_GADGET_FONT_SIZE);
     if (kind != GADGET_KIND_STRING && kind != GADGET_KIND_COMBOBOX) plat_gadget_set_text(g, text);
     if (kind == GADGET_KIND_STRING) ((Fl_Input *)widget)->value(text ? text : "");
@@ -288,6 +306,7 @@ PlatWidget *plat_gadget_create(int kind, PlatContainer *in, objnum window_id, ob
 void plat_gadget_destroy(PlatWidget *g) {
     if (!g) return;
     fl_tooltip_forget(g->w);
+    if (g_unfocus_reported == g->w) g_unfocus_reported = nullptr;
     Fl_Group *parent = g->w->parent();
     if (Fl::focus() == g->w) Fl::focus(nullptr);
     delete g->w; // leaves its parent on its own

@@ -87,3 +87,16 @@ void plat_screen_destroy(void *context) {
     delete s;
     if (parent) parent->redraw();
 }
+
+int plat_screen_readback(void *context, uint32_t *out, int w, int h) {
+    MvScreen *s = (MvScreen *)context;
+    if (!s || !s->shown() || w < 1 || h < 1 || w > s->w() || h > s->h()) return 0;
+    s->make_current();
+    uchar *rgb = fl_read_image(nullptr, 0, 0, w, h);
+    if (!rgb) return 0;
+    for (int i = 0; i < w * h; i++)
+        out[i] =
+            (uint32_t)rgb[i * 3] | (uint32_t)rgb[i * 3 + 1] << 8 | (uint32_t)rgb[i * 3 + 2] << 16;
+    delete[] rgb;
+    return 1;
+}

@@ -205,3 +205,10 @@ void plat_tooltip_show_now(PlatWidget *g) {
     g_tip.hover = fl_gadget_widget(g);
     tip_show(nullptr);
 }
+
+int plat_tooltip_shown(std::string *title, std::string *text) {
+    if (!g_tip.window || !g_tip.window->shown() || !g_tip.window->visible()) return 0;
+    *title = g_tip.window->tip.title;
+    *text = g_tip.window->tip.text;
+    return 1;
+}

@@ -73,6 +73,7 @@ void plat_gadget_resize(PlatWidget *g, int x, int y, int w, int h); // container
 void plat_gadget_focus(PlatWidget *g);
 void plat_gadget_tooltip(PlatWidget *g, const char *text, const char *title, int icon);
 void plat_tooltip_show_now(PlatWidget *g); // shows the gadget's tooltip at once (tests)
+int plat_tooltip_shown(std::string *title, std::string *text); // 1 while one is on screen
 // Tests: a click (item: combo entry), typed text, a tab chosen.
 int plat_gadget_click(PlatWidget *g, int item);
 int plat_gadget_type(PlatWidget *g, const char *text);
@@ -101,6 +102,8 @@ void *plat_screen_create(PlatWindow *host, int x, int y, int w, int h, int auto_
                          int right_margin, int bottom_margin);
 void plat_screen_present(void *screen, const uint32_t *pixels, int w, int h);
 void plat_screen_destroy(void *screen);
+// Reads back what the display shows in the area (tests). 1 or 0.
+int plat_screen_readback(void *screen, uint32_t *out, int w, int h);
 
 // ---- scripting of dialogs (tests) -------------------------------------------------------------
 // The next message or input dialog types `text` into its field, then gets `keysym` (0: the
