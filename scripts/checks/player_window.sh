@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The game player's window under X: a constructed game opens a window titled with the game's
+# title, draws title, logo and start message (screenshot into build/player_window.png), closes
+# by itself after --frames, on Escape and on the close box, and leaves no files behind.
+# Run from the repository root with the build in build/ (or $BUILD) and DISPLAY set.
+set -euo pipefail
+build="${BUILD:-build}"
+player="$build/player/Morvellantic.exe"
+engine="$build/engine/R3IEngine.dll"
+maker="$build/tests/player/player_make_game"
+shot="$build/player_window.png"
+title="Crypt of the Window Check"
+fail() { echo "player_window: $*" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "player_window: skipped: no DISPLAY"
+  exit 0
+fi
+for f in "$player" "$engine" "$maker"; do [ -x "$f" ] || [ -f "$f" ] || fail "missing $f"; done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/tmp"
+export TMPDIR="$work/tmp"
+unset XDG_RUNTIME_DIR
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# A logo and, when the build has made it, the real asset archive.
+convert -size 360x180 gradient:'#f0c050-#803020' -fill '#203050' -draw 'circle 180,90 180,30' \
+  "$work/logo.png"
+data_args=()
+[ -f "$build/assets/Data.dat" ] && data_args=(--data "$build/assets/Data.dat")
+"$maker" "$work/game.exe" --player "$player" --engine "$engine" "${data_args[@]}" \
+  --logo "$work/logo.png" --title "$title" \
+  --message "Find the golden key and leave the crypt before the torches burn out."
+
+# Waits (up to 20 s) for the window named $title and prints its id.
+window_of() {
+  local id=""
+  for _ in $(seq 200); do
+    id="$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits (up to 20 s) for process $1 to end and returns its exit status.
+wait_for() {
+  for _ in $(seq 200); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && fail "the player did not close"
+  wait "$1"
+}
+
+# 1. A run of a fixed number of frames, with an X screenshot of the window while it shows.
+"$work/game.exe" --frames 400 --screenshot "$work/frame.png" &
+pid=$!
+pids+=("$pid")
+id="$(window_of)" || fail "no window titled \"$title\""
+sleep 1.5
+import -window "$id" "$shot"
+wait_for "$pid" || fail "the timed run ended with an error"
+[ -f "$work/frame.png" ] || fail "no frame was saved"
+size="$(identify -format '%wx%h' "$shot")"
+[ "$size" = "800x600" ] || fail "the window is $size, not 800x600"
+spread="$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)"
+awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the window looks empty (spread $spread)"
+# The logo's orange fills the middle band left of its circle; the background above is dark blue.
+mid="$(convert "$shot" -format '%[fx:int(255*p{100,200}.r)] %[fx:int(255*p{100,200}.b)]' info:)"
+top="$(convert "$shot" -format '%[fx:int(255*p{20,20}.b)] %[fx:int(255*p{20,20}.r)]' info:)"
+read -r mid_r mid_b <<<"$mid"
+read -r top_b top_r <<<"$top"
+[ "$mid_r" -gt "$mid_b" ] || fail "no logo in the middle (r $mid_r, b $mid_b)"
+[ "$top_b" -gt "$top_r" ] || fail "the background is not blue (b $top_b, r $top_r)"
+
+# 2. Escape closes the window.
+"$work/game.exe" &
+pid=$!
+pids+=("$pid")
+id="$(window_of)" || fail "no window for the Escape run"
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+sleep 0.3
+xdotool key --clearmodifiers Escape
+wait_for "$pid" || fail "Escape ended the game with an error"
+
+# 3. The close box (the window manager's WM_DELETE_WINDOW message) closes it too.
+"$work/game.exe" &
+pid=$!
+pids+=("$pid")
+id="$(window_of)" || fail "no window for the close-box run"
+python3 - "$id" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+d = x.XOpenDisplay(None)
+e = ClientMessage()
+e.type, e.window, e.format = 33, int(sys.argv[1]), 32  # 33: ClientMessage
+e.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, e.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+PY
+wait_for "$pid" || fail "the close box ended the game with an error"
+
+# 4. Nothing of the three runs stays in the temp folder.
+[ -z "$(ls -A "$work/tmp")" ] || fail "files left behind: $(ls -A "$work/tmp")"
+echo "player_window: ok ($shot)"
