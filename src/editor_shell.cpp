@@ -2,6 +2,10 @@
 // stream and then edits and redraws the map once per pass, and the orderly shut-down.
 #include "src/editor_shell.h"
 
+#include <signal.h>
+
+#include <csignal>
+
 #include "gfx/image.h"
 #include "gfx/input.h"
 #include "gfx/screen.h"
@@ -30,6 +34,10 @@
 // ---- Module state -------------------------------------------------------------------------------
 
 ShellState g_shell;
+
+// Set by a termination signal (logout, Ctrl+C in a terminal): the loop then ends as if Quit had
+// been chosen, so the work folder is removed as at a normal exit.
+static volatile std::sig_atomic_t g_stop_signal;
 
 // ---- Start-up -----------------------------------------------------------------------------------
 
@@ -100,6 +108,7 @@ int editor_pass() {
         if (g_shell.lastEventWindow == WINDOW_MAIN && g_shell.lastEvent == EVENT_CLOSE_WINDOW)
             g_shell.quitRequested = 1;
     }
+    if (g_stop_signal) g_shell.quitRequested = 1;
     map_input();
     map_draw();
     return g_shell.quitRequested ? 0 : 1;
@@ -121,7 +130,19 @@ void editor_stop() {
     g_shell.running = 0;
 }
 
+static void shell_on_signal(int) {
+    g_stop_signal = 1;
+}
+
+static void shell_catch_signals() {
+    struct sigaction action = {};
+    action.sa_handler = shell_on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
 int editor_run(int argc, char **argv) {
+    shell_catch_signals();
     editor_start(argc, argv);
     do {
         delay_ms(LOOP_PAUSE_MS);
