@@ -61,7 +61,7 @@ sleep 0.5 # a few frames
 import -window "$win" "$build/editor.png"
 colours=$(identify -format '%k' "$build/editor.png")
 [ "$colours" -gt 20 ] || fail "the screenshot has only $colours colours: nothing drawn?"
-echo "editor_screenshot: "$build/editor.png" ($geometry, $colours colours)"
+echo "editor_screenshot: $build/editor.png ($geometry, $colours colours)"
 
 # Idle: the window sits open with nothing to do.
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
