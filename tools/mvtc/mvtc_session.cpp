@@ -59,6 +59,8 @@ int mvtc_file_readable(const char *command, const char *path) {
         why = std::strerror(errno);
     else if (S_ISDIR(st.st_mode))
         why = "it is a folder";
+    else if (!S_ISREG(st.st_mode))
+        why = "it is not a regular file";
     if (!why) return 1;
     std::fprintf(stderr, "mvtc %s: cannot read %s: %s\n", command, path, why);
     return 0;
