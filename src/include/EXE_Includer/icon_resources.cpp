@@ -258,6 +258,7 @@ int group_icon_parse(const void *data, int64_t size, std::vector<GroupIconEntry>
     const unsigned char *p = (const unsigned char *)data;
     entries->clear();
     if (!p || size < GROUP_ICON_HEADER_SIZE) return fail("group icon too short");
+    if (le16(p) != 0 || le16(p + 2) != 1) return fail("not a group icon");
     int64_t count = le16(p + 4);
     if (GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * count > size)
         return fail("group icon directory runs past its end");

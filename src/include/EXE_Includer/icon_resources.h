@@ -96,7 +96,8 @@ void resources_set(ResourceTable *table, int32_t type, int32_t name, int32_t lan
 int resources_add_icon_group(ResourceTable *table, const IcoFile *ico, int32_t group_id,
                              int32_t language);
 
-// Parses an RT_GROUP_ICON directory. Returns 1 on success, 0 when the data is short for its count.
+// Parses an RT_GROUP_ICON directory. Returns 1 on success, 0 when the header is not that of a
+// group icon (reserved 0, type 1) or the data is short for its count.
 int group_icon_parse(const void *data, int64_t size, std::vector<GroupIconEntry> *entries);
 
 // ---- Executables --------------------------------------------------------------------------------
