@@ -154,6 +154,32 @@ TEST_F(AppendedRecordsTest, EveryRecordUnpacksOnlyWithItsOwnBytes) {
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }
 
+// A record the packer could not shrink is stored as it is (packed flag 0); the reader takes it
+// back byte for byte beside packed ones.
+TEST_F(AppendedRecordsTest, StoredRecordsReadBackUnchanged) {
+    std::string stored = "stored bytes";
+    std::string header(80, '\0');
+    put32(&header, 0, 1);
+    header.replace(4, 10, "Logo.png\0\0", 10);
+    put32(&header, 68, (uint32_t)stored.size());
+    put32(&header, 72, (uint32_t)stored.size());
+    ASSERT_EQ(append("Map.MVTC", text_bytes(2000)), 1);
+    std::string file = read_all(exe);
+    int32_t first = (int32_t)(file.size() - image.size());
+    file += header + stored + std::string(80, '\0');
+    file += le32((uint32_t)(first + 80 + stored.size() + 80));
+    write_all(exe, file);
+    g_exe_includer.appendedBytes = 0;
+
+    std::string error;
+    std::vector<GameRecord> got = records(&error);
+    ASSERT_EQ(got.size(), 2u) << error;
+    EXPECT_EQ(got[0].packed, 1);
+    EXPECT_EQ(got[1].name, "Logo.png");
+    EXPECT_EQ(got[1].packed, 0);
+    EXPECT_EQ(got[1].content, stored);
+}
+
 // ---- Damaged games ------------------------------------------------------------------------------
 
 struct DamageCase {
