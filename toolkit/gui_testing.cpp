@@ -29,6 +29,11 @@ int gui_test_press_key(objnum window, int keysym) {
     return rec ? plat_window_key(rec->native, keysym) : 0;
 }
 
+int gui_test_pointer_click(objnum window, int x, int y) {
+    WindowRecord *rec = window_find(window);
+    return rec ? plat_window_click(rec->native, x, y) : 0;
+}
+
 int gui_test_select_tab(objnum panel, int tab) {
     PlatWidget *g = test_widget(panel);
     return g ? plat_gadget_select_tab(g, tab) : 0;
@@ -60,6 +65,10 @@ void gui_test_show_tooltip(objnum gadget) {
 
 void gui_test_script_dialog(const char *text, int action) {
     plat_script_dialog(text, action);
+}
+
+void gui_test_script_dialog_probe(void (*probe)()) {
+    plat_script_dialog_probe(probe);
 }
 
 void gui_test_script_file_dialog(const char *path, int filter) {

@@ -16,6 +16,9 @@ int gui_test_type_text(objnum gadget, const char *text);
 // Presses a special key in the focused widget of the window: 0xff0d Return, 0xff1b Escape,
 // 0xff09 Tab (X11 key symbols). Returns 1 when something handled it.
 int gui_test_press_key(objnum window, int keysym);
+// A left click at client pixel (x, y) of the window, handed to it like one from the display
+// (through the same dispatch, so it is refused while a requester is up). 1 when taken.
+int gui_test_pointer_click(objnum window, int x, int y);
 // Chooses a tab of a panel as a click on the tab would.
 int gui_test_select_tab(objnum panel, int tab);
 // Chooses the menu item with this id in the window's menu bar, as a click would.
@@ -42,6 +45,8 @@ int gui_test_tooltip_shown(std::string *title, std::string *text);
 // The next message or input dialog, once shown, gets `text` typed into its field (at the caret)
 // and then `action`: a GUI_TEST_* value above or another key symbol.
 void gui_test_script_dialog(const char *text, int action);
+// Runs `probe` while the next scripted message or input dialog is up, before its answer.
+void gui_test_script_dialog_probe(void (*probe)());
 // The next file dialog is not shown: it answers `path` ("" = cancelled) with filter `filter`.
 void gui_test_script_file_dialog(const char *path, int filter);
 // What the last file dialog was set up with: initial folder and name, the filters, the index.

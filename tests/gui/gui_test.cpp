@@ -54,9 +54,15 @@ TEST_F(GuiTest, PollOnAnEmptyQueueReturnsZeroAndResetsTheKind) {
     ASSERT_EQ(next_of(EVENT_GADGET), EVENT_GADGET);
     EXPECT_EQ(event_kind(), EVENT_KIND_CLICKED);
     EXPECT_EQ(event_source(), 1);
-    drain();
-    EXPECT_EQ(event_poll(), 0);
-    EXPECT_EQ(event_kind(), -1);
+    // The display may still send window events (other test programs share it); every poll
+    // resets the kind, and once the queue is dry the poll answers 0 without waiting.
+    int code = -1;
+    for (int polls = 0; polls < 100 && code != 0; polls++) {
+        code = event_poll();
+        EXPECT_EQ(event_kind(), -1);
+        EXPECT_NE(code, EVENT_GADGET);
+    }
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(event_queue_length(), 0);
 }
 
@@ -106,6 +112,7 @@ TEST_F(GuiTest, CloseBoxAsksAndClosesNothing) {
 
 TEST_F(GuiTest, EventWaitReturnsAQueuedEventWithoutBlocking) {
     ASSERT_NE(window_open(0, 20, 20, 100, 100, "wait", 0), 0);
+    event_queue_clear();
     event_post(EVENT_CLOSE_WINDOW, 0);
     EXPECT_EQ(event_wait(), EVENT_CLOSE_WINDOW);
     EXPECT_EQ(event_window(), 0);
@@ -241,7 +248,8 @@ TEST_F(GuiTest, DigitsOnlyFieldRefusesTypedLetters) {
 }
 
 TEST_F(GuiTest, EditFieldsReportFocusAndChanges) {
-    ASSERT_NE(window_open(0, 0, 0, 300, 100, "focus", WINDOW_CENTRE), 0);
+    // Away from the pointer and the other suites' windows: no focus changes but ours.
+    ASSERT_NE(window_open(0, 30, 700, 300, 100, "focus", 0), 0);
     ASSERT_NE(gadget_string(1, 5, 5, 190, 20, "a"), 0);
     ASSERT_NE(gadget_string(2, 5, 30, 190, 20, "b"), 0);
     gui_test_settle(30);
@@ -350,7 +358,8 @@ TEST_F(GuiTest, ChoosingAMenuItemGivesItsId) {
 // ---- Screen in a window -------------------------------------------------------------------------
 
 TEST_F(GuiTest, ScreenPresentsAndReshowsTheLastFrameOnExpose) {
-    ASSERT_NE(window_open(0, 100, 100, 700, 500, "screen", 0), 0);
+    // Away from where the other suites put their windows (they may run at the same time).
+    ASSERT_NE(window_open(0, 1060, 860, 200, 150, "screen", 0), 0);
     sprite_init();
     screen_set_pacing(0);
     ASSERT_EQ(screen_open_windowed(window_handle(0), 0, 0, 64, 48, 0, 0, 0), 1);
@@ -367,7 +376,7 @@ TEST_F(GuiTest, ScreenPresentsAndReshowsTheLastFrameOnExpose) {
     EXPECT_EQ(shown[0], 0x0000FFu);
     EXPECT_EQ(shown[10 * 64 + 30], 0x00FF00u);
     // Cover the screen with another window and uncover it: the frame comes back by itself.
-    ASSERT_NE(window_open(1, 90, 90, 200, 200, "cover", WINDOW_POPUP), 0);
+    ASSERT_NE(window_open(1, 1050, 850, 100, 100, "cover", WINDOW_POPUP), 0);
     gui_test_settle(100);
     window_close(1);
     gui_test_settle(150);

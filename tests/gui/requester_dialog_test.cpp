@@ -130,17 +130,37 @@ TEST_F(RequesterDialogTest, FileRequestersPassTheirSetupAndAnswer) {
     EXPECT_EQ(d.filter_index, 0); // an index beyond the filters starts at the first
 }
 
-TEST_F(RequesterDialogTest, MainWindowTakesInputAgainAfterARequester) {
-    gui_test_script_dialog("", GUI_TEST_RETURN);
-    message_requester("t", "x", 0);
+int g_probe_taken = -1; // what a click on the main window did while the dialog was up
+
+void click_main_window() {
+    g_probe_taken = gui_test_pointer_click(0, 50, 22);
+}
+
+// 1 when the queue holds a gadget event of gadget 1; empties the queue.
+int button_was_clicked() {
+    int clicked = 0;
+    while (int code = event_poll()) clicked |= code == EVENT_GADGET && event_source() == 1;
+    return clicked;
+}
+
+TEST_F(RequesterDialogTest, OtherWindowsTakeNoInputWhileARequesterIsUp) {
     while (event_poll()) {
     }
-    ASSERT_EQ(gui_test_press_key(0, 'a'), 0); // a key goes through the normal dispatch...
-    gadget_focus(1);
-    EXPECT_EQ(gui_test_click_gadget(1), 1); // ...and a click reaches the gadget
-    int got = 0;
-    while (int code = event_poll()) got |= code == EVENT_GADGET && event_source() == 1;
-    EXPECT_EQ(got, 1);
+    for (int flags : {0, REQ_YES_NO}) {
+        g_probe_taken = -1;
+        gui_test_script_dialog_probe(click_main_window);
+        gui_test_script_dialog("", GUI_TEST_RETURN);
+        message_requester("t", "x", flags);
+        EXPECT_NE(g_probe_taken, -1) << "the click was tried while the dialog was up";
+        EXPECT_EQ(button_was_clicked(), 0) << "but not the main window's button";
+    }
+    gui_test_script_dialog_probe(click_main_window);
+    gui_test_script_dialog("", GUI_TEST_ESCAPE);
+    input_requester("t", "x", "");
+    EXPECT_EQ(button_was_clicked(), 0);
+    // Afterwards the main window takes input again.
+    EXPECT_EQ(gui_test_pointer_click(0, 50, 22), 1);
+    EXPECT_EQ(button_was_clicked(), 1);
 }
 
 } // namespace

@@ -74,7 +74,9 @@ static void dialog_button_cb(Fl_Widget *, void *data) {
 static void dialog_apply_script(Fl_Window *win, Fl_Widget *field, Fl_Widget *b1, Fl_Widget *b2) {
     FlDialogScript script = g_fl_dialog_script;
     g_fl_dialog_script.active = 0;
+    g_fl_dialog_script.probe = nullptr;
     Fl::check();
+    if (script.probe) script.probe();
     if (field && !script.text.empty()) {
         static char key[2];
         Fl::focus(field);
@@ -320,6 +322,10 @@ void plat_script_dialog(const char *text, int keysym) {
     g_fl_dialog_script.active = 1;
     g_fl_dialog_script.text = text ? text : "";
     g_fl_dialog_script.keysym = keysym;
+}
+
+void plat_script_dialog_probe(void (*probe)()) {
+    g_fl_dialog_script.probe = probe;
 }
 
 void plat_script_file_dialog(const char *path, int filter) {

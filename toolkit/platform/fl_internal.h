@@ -58,6 +58,7 @@ struct FlDialogScript {
     int active;       // a script is waiting
     std::string text; // typed into the dialog's field
     int keysym;       // then this key; 0 = close box; 1/2 = first/second button
+    void (*probe)();  // run while the dialog is up, before the answer, or nullptr
 };
 extern FlDialogScript g_fl_dialog_script;
 // While set, toolkit windows take no input (a requester is up).

@@ -5,6 +5,9 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/x.H>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -15,7 +18,9 @@
 
 // ---- Constants --------------------------------------------------------------------------------
 
-#define FLAG_STYLE_BITS 0xFFFF0000u // frame styles passed through from window_open
+#define DISPLAY_ATTEMPTS 20          // connection attempts before giving up
+#define DISPLAY_RETRY_US 100000      // pause between them
+#define FLAG_STYLE_BITS  0xFFFF0000u // frame styles passed through from window_open
 #define FLAG_TOOLKIT_ONLY                                                                          \
     (WINDOW_CENTRE | WINDOW_CENTRE_PARENT | WINDOW_NO_GADGET_LIST | WINDOW_INVISIBLE)
 
@@ -128,12 +133,23 @@ void fl_block_input(int block) {
 
 // ---- Display ----------------------------------------------------------------------------------
 
+// Opens the display, retrying a few times: a busy X server may refuse a connection for a
+// moment when many clients start together.
+static Display *fl_connect(const char *name) {
+    for (int attempt = 0; attempt < DISPLAY_ATTEMPTS; attempt++) {
+        if (Display *d = XOpenDisplay(name)) return d;
+        usleep(DISPLAY_RETRY_US);
+    }
+    std::fprintf(stderr, "GUI: cannot open display %s\n", name);
+    return nullptr;
+}
+
 int plat_init() {
     if (g_fl.ready) return 1;
     if (!fl_display) {
         const char *name = std::getenv("DISPLAY");
         if (!name || !*name) return 0;
-        Display *d = XOpenDisplay(nullptr);
+        Display *d = fl_connect(name);
         if (!d) return 0;
         fl_open_display(d);
     }
@@ -454,4 +470,19 @@ int plat_menu_choose(PlatMenu *menu, int id) {
         return 1;
     }
     return 0;
+}
+
+int plat_window_click(PlatWindow *win, int x, int y) {
+    Fl::e_x = x + win->client->x();
+    Fl::e_y = y + win->client->y();
+    Fl::e_x_root = win->x_root() + Fl::e_x;
+    Fl::e_y_root = win->y_root() + Fl::e_y;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_clicks = 0;
+    Fl::e_is_click = 1;
+    Fl::e_state = FL_BUTTON1;
+    int taken = Fl::handle(FL_PUSH, win);
+    Fl::e_state = 0;
+    Fl::handle(FL_RELEASE, win);
+    return taken;
 }

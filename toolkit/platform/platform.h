@@ -40,6 +40,8 @@ void plat_window_set_title(PlatWindow *win, const char *title);
 void plat_window_activate(PlatWindow *win);
 void plat_window_close_request(PlatWindow *win);  // as the close box does (tests)
 int plat_window_key(PlatWindow *win, int keysym); // a key press handed to the window (tests)
+// A left click at client (x, y) handed to the window like one from the display (tests).
+int plat_window_click(PlatWindow *win, int x, int y);
 
 // ---- menus ------------------------------------------------------------------------------------
 PlatMenu *plat_menu_create(PlatWindow *win, int style); // attaches an empty bar
@@ -109,6 +111,8 @@ int plat_screen_readback(void *screen, uint32_t *out, int w, int h);
 // The next message or input dialog types `text` into its field, then gets `keysym` (0: the
 // close box; 1/2: a click on its first/second button).
 void plat_script_dialog(const char *text, int keysym);
+// Runs `probe` while the next message or input dialog is up, before its scripted answer.
+void plat_script_dialog_probe(void (*probe)());
 // The next file dialog is not shown: it answers `path` (empty: cancelled) with `filter`, and
 // its setup is kept for plat_last_file_dialog.
 void plat_script_file_dialog(const char *path, int filter);
