@@ -8,6 +8,7 @@ packages=(
   libfltk1.3-dev libpng-dev libjpeg-dev zlib1g-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
+  glslang-tools
 )
 
 missing=()
