@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/image.h"
+#include "gfx/input.h"
 #include "gfx/screen.h"
 #include "src/about.h"
 #include "src/constants.h"
@@ -115,6 +116,13 @@ static void menu_show_help() {
     message_requester(MAIN_TITLE, HELP_TEXT, 0);
 }
 
+// A click that chose a menu item or answered a dialog is no click on the map: the buttons report
+// presses since they were last asked, so those presses are taken here and dropped.
+static void menu_forget_clicks() {
+    mouse_button_state(MOUSE_LEFT);
+    mouse_button_state(MOUSE_RIGHT);
+}
+
 void menu_run(int32_t item) {
     int64_t width = 0, height = 0;
     switch (item) {
@@ -150,6 +158,7 @@ void menu_run(int32_t item) {
     default:
         break;
     }
+    menu_forget_clicks();
 }
 
 // ---- Dispatch -----------------------------------------------------------------------------------

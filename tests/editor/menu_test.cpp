@@ -83,6 +83,24 @@ TEST_F(MenuTest, NewDrawsABorderAndResizeKeepsCells) {
     EXPECT_EQ(map_cell(99, 5)->object_id, OBJECT_WEED);
 }
 
+// ---- Clicks inside dialogs ----------------------------------------------------------------------
+
+TEST_F(MenuTest, ClickThatAnsweredADialogPaintsNothing) {
+    pick(OBJECT_TREE);
+    point(300, 200);
+    // The Help box's OK lay over the map: pressed and released while the box was up.
+    ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_HELP), 1);
+    input_set_button(MOUSE_LEFT, 1);
+    input_set_button(MOUSE_LEFT, 0);
+    pass();
+    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJECT_WEED);
+    // The same quick click between two passes without a dialog paints.
+    input_set_button(MOUSE_LEFT, 1);
+    input_set_button(MOUSE_LEFT, 0);
+    pass();
+    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJECT_TREE);
+}
+
 // ---- Quit and close -----------------------------------------------------------------------------
 
 TEST_F(MenuTest, QuitEndsTheLoopAfterThePendingEventsAndOneMorePass) {
