@@ -186,7 +186,10 @@ static const LoadedArchive &low_set() {
     return a;
 }
 
-static const LoadedArchive *const k_both[] = {&standard_set(), &low_set()};
+// Both sets, loaded on first use (not while ctest only lists the tests).
+static std::vector<const LoadedArchive *> both_sets() {
+    return {&standard_set(), &low_set()};
+}
 
 static bool ends_with(const std::string &s, const std::string &tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -207,7 +210,7 @@ static size_t total_vertices(const XTestModel &m) {
 TEST(DataArchive, EntriesAreExactlyTheListInOrder) {
     const size_t expected = sizeof(k_expected_names) / sizeof(k_expected_names[0]);
     ASSERT_EQ(expected, 191u);
-    for (const LoadedArchive *a : k_both) {
+    for (const LoadedArchive *a : both_sets()) {
         ASSERT_EQ(a->zip.error, "");
         ASSERT_EQ(a->zip.entries.size(), expected);
         for (size_t i = 0; i < expected; i++)
@@ -216,7 +219,7 @@ TEST(DataArchive, EntriesAreExactlyTheListInOrder) {
 }
 
 TEST(DataArchive, EveryEntryIsStoredWithItsCrcAndNoComment) {
-    for (const LoadedArchive *a : k_both) {
+    for (const LoadedArchive *a : both_sets()) {
         ASSERT_EQ(a->zip.error, "");
         EXPECT_EQ(a->zip.comment_length, 0);
         for (const ZipTestEntry &e : a->zip.entries) {
@@ -286,7 +289,7 @@ TEST(DataArchive, LowSetIsLighterInModelsAndTexturesOnly) {
 // ---- pictures ---------------------------------------------------------------------------------
 
 TEST(DataArchive, GlyphsAreMetalLettersOfOneHeightOnTransparentGround) {
-    for (const LoadedArchive *a : k_both) {
+    for (const LoadedArchive *a : both_sets()) {
         int height = -1;
         for (const ZipTestEntry &e : a->zip.entries) {
             if (e.name.compare(0, 16, "data/metallic03/") != 0 || ends_with(e.name, "/")) continue;
@@ -334,7 +337,7 @@ TEST(DataArchive, ScreenPicturesAreRgbaOverlays) {
 }
 
 TEST(DataArchive, TexturesAreSquareColourJpegsOfPowerOfTwoSize) {
-    for (const LoadedArchive *a : k_both) {
+    for (const LoadedArchive *a : both_sets()) {
         int textures = 0;
         for (const ZipTestEntry &e : a->zip.entries) {
             if (!ends_with(e.name, ".jpg")) continue;
@@ -374,7 +377,7 @@ static void check_mesh(const XTestMesh &m, const LoadedArchive &archive) {
 }
 
 TEST(DataArchive, ModelsParseWithConsistentCounts) {
-    for (const LoadedArchive *a : k_both) {
+    for (const LoadedArchive *a : both_sets()) {
         int models = 0;
         for (const ZipTestEntry &e : a->zip.entries) {
             if (!ends_with(e.name, ".x")) continue;
