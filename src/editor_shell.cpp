@@ -41,14 +41,12 @@ static volatile std::sig_atomic_t g_stop_signal;
 
 // ---- Start-up -----------------------------------------------------------------------------------
 
-// The toolkit modules the editor needs before anything else; the on-screen requesters come
-// first so that a start-up message (zlib missing) is shown as a dialog.
+// The toolkit modules the editor needs before anything else.
 static void shell_start_toolkit() {
     files_start();
     libraries_start();
     image_init();
     window_init();
-    requesters_install_dialogs();
 }
 
 // Graphics, input, decoders, then the pack library (which reports a missing zlib).
@@ -143,6 +141,8 @@ static void shell_catch_signals() {
 
 int editor_run(int argc, char **argv) {
     shell_catch_signals();
+    // The on-screen requesters come first, so that a start-up message (zlib missing) is shown.
+    requesters_install_dialogs();
     editor_start(argc, argv);
     do {
         delay_ms(LOOP_PAUSE_MS);

@@ -20,7 +20,9 @@ extern ShellState g_shell;
 
 // Start-up: toolkit modules, work folder with zlib, map model, file-type registration,
 // graphics, pictures, main window, sprites, the new 100 x 100 map, and the project named by the
-// first argument. Returns 1, or 0 when the editor is already running.
+// first argument. Requesters go through whatever table is installed (editor_run installs the
+// on-screen dialogs first; tests a scripted table). Returns 1, or 0 when the editor is already
+// running.
 int editor_start(int argc, char **argv);
 
 // One pass of the main loop without its pause: every pending event to DispatchEvent, then one
