@@ -4,6 +4,7 @@
 //
 //   export_bench [RUNS] [--low-polygon]      RUNS defaults to 3
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,17 @@
 #include "src/export.h"
 #include "src/map_model.h"
 #include "src/payloads.h"
+#include "src/project_file.h"
 #include "src/work_folder.h"
 #include "toolkit/files.h"
 
 #define EXPORT_GOAL_SECONDS 3.0
+
+// Processor time of this process: on a shared, busy machine it shows the work an export takes
+// apart from the waits for a free core.
+static double cpu_seconds() {
+    return (double)std::clock() / CLOCKS_PER_SEC;
+}
 
 static double now_seconds() {
     using namespace std::chrono;
@@ -49,26 +57,31 @@ int main(int argc, char **argv) {
     options.lowPolygon = low;
     std::string target = temp_directory() + "export_bench_game.exe";
 
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < runs; i++) {
-        double start = now_seconds();
+        double start = now_seconds(), cpu_start = cpu_seconds();
         if (!export_game_to(target.c_str(), &options)) {
             std::fprintf(stderr, "export_bench: export failed: %s\n", g_export.error.c_str());
             work_session_stop();
             return 1;
         }
         times.push_back(now_seconds() - start);
+        cpu.push_back(cpu_seconds() - cpu_start);
     }
-    double best = times[0], sum = 0;
-    for (double t : times) {
-        best = t < best ? t : best;
-        sum += t;
+    double best = times[0], sum = 0, best_cpu = cpu[0];
+    for (int i = 0; i < runs; i++) {
+        best = times[i] < best ? times[i] : best;
+        best_cpu = cpu[i] < best_cpu ? cpu[i] : best_cpu;
+        sum += times[i];
     }
     std::printf("whole export (%s assets), %d runs: best %.3f s, mean %.3f s, game %lld bytes\n",
                 low ? "low-polygon" : "standard", runs, best, sum / runs,
                 (long long)path_size(target.c_str()));
+    std::printf("processor time of the best run: %.3f s\n", best_cpu);
     std::printf("goal under %.1f s: %s\n\n", EXPORT_GOAL_SECONDS,
-                best < EXPORT_GOAL_SECONDS ? "met" : "MISSED");
+                best < EXPORT_GOAL_SECONDS
+                    ? "met"
+                    : "MISSED (see the processor time if the machine is busy)");
     std::remove(target.c_str());
 
     std::printf("%-18s %12s %12s %9s\n", "payload", "bytes", "packed", "pack s");
@@ -79,6 +92,14 @@ int main(int argc, char **argv) {
         std::printf("%-18s %12lld %12d %9.3f\n", p->file_name, (long long)payload_size(p), packed,
                     seconds);
     }
+    // The project the export saves into the work folder as "Map.MVTC".
+    std::string project = temp_directory() + "export_bench_project.MVTC";
+    double start = now_seconds();
+    int saved = project_write(project.c_str());
+    std::printf("%-18s %12lld %12s %9.3f  (project save)\n", "Map.MVTC",
+                (long long)path_size(project.c_str()), saved ? "" : "FAILED",
+                now_seconds() - start);
+    std::remove(project.c_str());
     work_session_stop();
     return 0;
 }
