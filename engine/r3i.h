@@ -41,8 +41,7 @@ extern "C" {
 #define R3I_ALIGN_CENTRE 1
 #define R3I_ALIGN_RIGHT  2
 
-// ---- Library and window
-// ---------------------------------------------------------------------------
+// ---- Library and window -------------------------------------------------------------------------
 int R3I_Version(void);              // R3I_API_VERSION
 const char *R3I_GetLastError(void); // "" when nothing failed
 int R3I_Init(void);                 // video (and audio when present); 1 ok
@@ -54,17 +53,17 @@ int R3I_SetIcon(const uint8_t *rgba, int width, int height); // rows top-down, 4
 int R3I_WindowSize(int *width, int *height);                 // drawable size in pixels
 int R3I_PollEvents(void); // R3I_EVENT_* bits of everything since the last call
 uint32_t R3I_Ticks(void); // milliseconds since R3I_Init
+// A message box over the window (or alone, also before R3I_Init); returns when it is closed.
+int R3I_ShowMessage(const char *title, const char *text, int is_error);
 
-// ---- Frames
-// ---------------------------------------------------------------------------------------
+// ---- Frames -------------------------------------------------------------------------------------
 void R3I_Clear(uint32_t colour);
 void R3I_DrawRect(float x, float y, float width, float height, uint32_t colour);
 void R3I_Present(void);                   // shows the frame; paced to at most 60 per second
 int R3I_SaveScreenshot(const char *path); // the frame drawn so far, as PNG; call before Present
 
-// ---- Images and textures
-// -------------------------------------------------------------------------- Format by content and
-// size without decoding the pixels; 0 for data that is none of them.
+// ---- Images and textures ------------------------------------------------------------------------
+// Format by content and size without decoding the pixels; 0 for data that is none of them.
 int R3I_ImageInfo(const void *data, int64_t size, int *width, int *height);
 // Decodes PNG, BMP or JPEG to RGBA (rows top-down). Returns a block to free with R3I_FreeImage.
 uint8_t *R3I_DecodeImage(const void *data, int64_t size, int *width, int *height);
@@ -77,20 +76,18 @@ void R3I_FreeTexture(int texture);
 int R3I_TextureSize(int texture, int *width, int *height);
 void R3I_DrawImage(int texture, float x, float y, float width, float height, uint32_t tint);
 
-// ---- Text
-// ----------------------------------------------------------------------------------------- `size`
-// is the font's pixel size (about the height of capitals and descenders); `y` is the top of the
-// first line. Lines break at "\n" (and "\r\n").
+// ---- Text ---------------------------------------------------------------------------------------
+// `size` is the font's pixel size (about the height of capitals and descenders); `y` is the top
+// of the first line. Lines break at "\n" (and "\r\n").
 void R3I_DrawText(int font, float x, float y, float size, int align, uint32_t colour,
                   const char *text);
 float R3I_TextWidth(int font, float size, const char *text); // widest line
 // Gives character `code` (0..255) of R3I_FONT_GLYPHS an image (PNG, BMP or JPEG); 1 ok.
 int R3I_SetGlyph(int code, const void *data, int64_t size);
 
-// ---- Sound
-// ---------------------------------------------------------------------------------------- Plays
-// WAV (PCM 8/16 bit) in a loop; the data is copied. 1 ok, 0 when the format is not supported or no
-// audio device is present (the game goes on silently).
+// ---- Sound --------------------------------------------------------------------------------------
+// Plays WAV or Ogg Vorbis (told by content) in a loop; the data is copied. 1 ok, 0 when the
+// format is not supported or no audio device is present (the game goes on silently).
 int R3I_PlayMusic(const void *data, int64_t size);
 void R3I_StopMusic(void);
 

@@ -48,8 +48,9 @@ struct R3IState {
     std::vector<FontFace> faces;    // built-in faces, by style then size
     GlyphImage glyph_images[256];   // R3I_FONT_GLYPHS
     SDL_AudioDeviceID audio_device; // open music device, 0 when none
-    std::vector<uint8_t> music;     // music converted to the device's format
-    size_t music_position;          // next byte of `music` to play
+    std::vector<uint8_t> music;     // WAV: the samples in the device's format; Ogg: the file
+    size_t music_position;          // WAV: next byte of `music` to play; Ogg: next byte to read
+    struct OggStream *ogg;          // the Ogg decoder while Ogg music plays, else 0
 };
 
 extern R3IState g_r3i;

@@ -1,27 +1,81 @@
-// Background music: one sound played in a loop on the default audio device.
+// Background music: one sound played in a loop on the default audio device. WAV is decoded
+// whole by SDL; Ogg Vorbis is decoded bit by bit in the audio callback with libvorbisfile, so a
+// long piece costs no more memory than its file.
 #include <cstring>
+
+#include <vorbis/vorbisfile.h>
 
 #include "engine/r3i_internal.h"
 
-// Feeds the device from the converted music, starting again at the end.
-static void music_feed(void *, Uint8 *stream, int length) {
-    size_t size = g_r3i.music.size();
+#define MUSIC_SAMPLES 4096 // device buffer in sample frames
+
+// The Ogg decoder reading from g_r3i.music.
+struct OggStream {
+    OggVorbis_File file; // libvorbisfile's decoder state
+};
+
+// ---- Ogg from memory ----------------------------------------------------------------------------
+
+static size_t ogg_read(void *target, size_t size, size_t count, void *) {
+    size_t left = g_r3i.music.size() - g_r3i.music_position, wanted = size * count;
+    if (wanted > left) wanted = left - left % (size ? size : 1);
+    memcpy(target, g_r3i.music.data() + g_r3i.music_position, wanted);
+    g_r3i.music_position += wanted;
+    return size ? wanted / size : 0;
+}
+
+static int ogg_seek(void *, ogg_int64_t offset, int whence) {
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? (int64_t)g_r3i.music_position
+                                        : (int64_t)g_r3i.music.size();
+    if (base + offset < 0 || base + offset > (int64_t)g_r3i.music.size()) return -1;
+    g_r3i.music_position = (size_t)(base + offset);
+    return 0;
+}
+
+static long ogg_tell(void *) {
+    return (long)g_r3i.music_position;
+}
+
+// ---- Feeding the device -------------------------------------------------------------------------
+
+// Decodes into the device's buffer, starting again at the end; silence when nothing decodes.
+static void music_feed_ogg(Uint8 *stream, int length) {
+    int restarted = 0;
     while (length > 0) {
-        if (!size) {
-            memset(stream, 0, (size_t)length);
-            return;
+        int section = 0;
+        long n = ov_read(&g_r3i.ogg->file, (char *)stream, length, 0, 2, 1, &section);
+        if (n == OV_HOLE) continue; // a gap in the data: go on with the rest
+        if (n <= 0) {
+            if (restarted || ov_pcm_seek(&g_r3i.ogg->file, 0) != 0) break;
+            restarted = 1;
+            continue;
         }
+        restarted = 0;
+        stream += n, length -= (int)n;
+    }
+    if (length > 0) memset(stream, 0, (size_t)length);
+}
+
+static void music_feed(void *, Uint8 *stream, int length) {
+    if (g_r3i.ogg) return music_feed_ogg(stream, length);
+    size_t size = g_r3i.music.size();
+    while (length > 0 && size) {
         size_t n = size - g_r3i.music_position;
         if (n > (size_t)length) n = (size_t)length;
         memcpy(stream, g_r3i.music.data() + g_r3i.music_position, n);
         stream += n, length -= (int)n;
         g_r3i.music_position = (g_r3i.music_position + n) % size;
     }
+    if (length > 0) memset(stream, 0, (size_t)length);
 }
 
 void r3i_music_stop_all() {
     if (g_r3i.audio_device) SDL_CloseAudioDevice(g_r3i.audio_device);
     g_r3i.audio_device = 0;
+    if (g_r3i.ogg) ov_clear(&g_r3i.ogg->file);
+    delete g_r3i.ogg;
+    g_r3i.ogg = nullptr;
     g_r3i.music.clear();
     g_r3i.music_position = 0;
 }
@@ -30,23 +84,41 @@ R3I_EXPORT void R3I_StopMusic(void) {
     r3i_music_stop_all();
 }
 
-// Converts the decoded WAV into the device's format, so that the callback only copies bytes.
-static int music_convert(const SDL_AudioSpec *from, const Uint8 *data, Uint32 length,
-                         const SDL_AudioSpec *to) {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, from->format, from->channels, from->freq, to->format, to->channels,
-                          to->freq) < 0)
+// ---- Starting -----------------------------------------------------------------------------------
+
+// WAV: SDL decodes the file; the samples are kept in the file's own format, which the device
+// is opened with (SDL converts for the hardware).
+static int music_open_wav(const void *data, int64_t size, SDL_AudioSpec *spec) {
+    Uint8 *pcm = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, (int)size), 1, spec, &pcm, &length))
         return r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
-    size_t frame = (size_t)SDL_AUDIO_BITSIZE(from->format) / 8 * from->channels;
-    length -= (Uint32)(length % frame); // a cut-off last frame is dropped
-    std::vector<uint8_t> buffer((size_t)length * (cvt.len_mult > 0 ? cvt.len_mult : 1));
-    memcpy(buffer.data(), data, length);
-    cvt.buf = buffer.data();
-    cvt.len = (int)length;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
-        return r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
-    buffer.resize(cvt.needed ? (size_t)cvt.len_cvt : length);
-    g_r3i.music.swap(buffer);
+    size_t frame = (size_t)SDL_AUDIO_BITSIZE(spec->format) / 8 * spec->channels;
+    length -= (Uint32)(length % (frame ? frame : 1)); // a cut-off last frame is dropped
+    g_r3i.music.assign(pcm, pcm + length);
+    SDL_FreeWAV(pcm);
+    return 1;
+}
+
+static int music_open_ogg(const void *data, int64_t size, SDL_AudioSpec *spec) {
+    g_r3i.music.assign((const uint8_t *)data, (const uint8_t *)data + size);
+    g_r3i.music_position = 0;
+    g_r3i.ogg = new OggStream();
+    ov_callbacks io = {ogg_read, ogg_seek, nullptr, ogg_tell};
+    // NOTE: libvorbisfile reads nothing from a null data source, so it gets the state record.
+    if (ov_open_callbacks(&g_r3i, &g_r3i.ogg->file, nullptr, 0, io) != 0) {
+        delete g_r3i.ogg;
+        g_r3i.ogg = nullptr;
+        return r3i_fail("R3I_PlayMusic: not an Ogg Vorbis stream");
+    }
+    vorbis_info *info = ov_info(&g_r3i.ogg->file, -1);
+    if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
+        info->rate > 384000)
+        return r3i_fail("R3I_PlayMusic: unusable Ogg Vorbis stream");
+    SDL_zerop(spec);
+    spec->freq = (int)info->rate;
+    spec->channels = (Uint8)info->channels;
+    spec->format = AUDIO_S16LSB;
     return 1;
 }
 
@@ -54,25 +126,20 @@ R3I_EXPORT int R3I_PlayMusic(const void *data, int64_t size) {
     r3i_music_stop_all();
     if (!g_r3i.audio) return r3i_fail("R3I_PlayMusic: no audio device");
     if (!data || size < 12 || size > 0x7FFFFFFF) return r3i_fail("R3I_PlayMusic: no sound data");
-    if (memcmp(data, "RIFF", 4) != 0 || memcmp((const char *)data + 8, "WAVE", 4) != 0)
-        return r3i_fail("R3I_PlayMusic: only WAV music is played so far");
     SDL_AudioSpec spec;
-    Uint8 *pcm = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, (int)size), 1, &spec, &pcm, &length))
-        return r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
-    SDL_AudioSpec want = spec, have;
-    want.callback = music_feed;
-    want.samples = 4096;
-    g_r3i.audio_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!g_r3i.audio_device) {
-        SDL_FreeWAV(pcm);
-        return r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
+    int ok;
+    if (memcmp(data, "RIFF", 4) == 0 && memcmp((const char *)data + 8, "WAVE", 4) == 0)
+        ok = music_open_wav(data, size, &spec);
+    else if (memcmp(data, "OggS", 4) == 0)
+        ok = music_open_ogg(data, size, &spec);
+    else
+        ok = r3i_fail("R3I_PlayMusic: neither WAV nor Ogg");
+    if (ok) {
+        spec.callback = music_feed;
+        spec.samples = MUSIC_SAMPLES;
+        g_r3i.audio_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        if (!g_r3i.audio_device) ok = r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
     }
-    SDL_LockAudioDevice(g_r3i.audio_device);
-    int ok = music_convert(&spec, pcm, length, &have);
-    SDL_UnlockAudioDevice(g_r3i.audio_device);
-    SDL_FreeWAV(pcm);
     if (!ok) {
         r3i_music_stop_all();
         return 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <png.h>
+#include <vorbis/vorbisenc.h>
 
 #include "gfx/memory_packer.h"
 #include "player/game_zip.h"
@@ -169,6 +170,57 @@ Bytes fixture_wav() {
     put32(out, (uint32_t)(samples * 2));
     for (int i = 0; i < samples; i++)
         put16(out, (uint16_t)(int16_t)(3000 * std::sin(i * 2 * M_PI * 440 / rate)));
+    return out;
+}
+
+// Half a second of a 440 Hz tone as Ogg Vorbis (mono, 22050 Hz).
+Bytes fixture_ogg() {
+    const int rate = 22050, samples = rate / 2;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, rate, 0.3f) != 0) return Bytes();
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, header_comment, header_code;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &header_comment);
+    ogg_stream_packetin(&stream, &header_code);
+    Bytes out;
+    ogg_page page;
+    auto take = [&](int flush) {
+        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+            out.insert(out.end(), page.header, page.header + page.header_len);
+            out.insert(out.end(), page.body, page.body + page.body_len);
+        }
+    };
+    take(1);
+    float **buffer = vorbis_analysis_buffer(&dsp, samples);
+    for (int i = 0; i < samples; i++)
+        buffer[0][i] = 0.3f * (float)std::sin(i * 2 * M_PI * 440 / rate);
+    vorbis_analysis_wrote(&dsp, samples);
+    vorbis_analysis_wrote(&dsp, 0);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        ogg_packet packet;
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            take(0);
+        }
+    }
+    take(1);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return out;
 }
 

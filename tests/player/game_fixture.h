@@ -41,6 +41,7 @@ Bytes fixture_zip(const std::vector<std::pair<std::string, Bytes>> &entries);
 Bytes fixture_png(int width, int height);
 Bytes fixture_bmp(int width, int height);
 Bytes fixture_wav();
+Bytes fixture_ogg(); // half a second of Ogg Vorbis
 
 // The six records of a complete game: engine, zlib, level, archive, music, logo.
 std::vector<FixtureRecord> fixture_records(const std::string &engine_path, const Bytes &level,

@@ -20,7 +20,9 @@ void mutate_all(const Bytes &seed, int rounds, unsigned salt) {
         case 0:
             for (int k = 0; k < 4; k++) m[gen() % m.size()] ^= (uint8_t)(1 << (gen() % 8));
             break;
-        case 1: m.resize(gen() % m.size()); break;
+        case 1:
+            m.resize(gen() % m.size());
+            break;
         default: {
             uint32_t v = edges[gen() % 8];
             size_t at = gen() % (m.size() - 3);
