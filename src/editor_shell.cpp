@@ -123,8 +123,10 @@ void editor_stop() {
     image_shutdown();
     window_shutdown();
     files_stop();
+    screen_close();
     keyboard_shutdown();
     sprite_shutdown();
+    map_stop(); // the cell array goes last: nothing draws or saves any more
     g_shell.running = 0;
 }
 
