@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "src/export_packed.h"
 #include "src/include/EXE_Includer/exe_includer.h"
 #include "src/include/EXE_Includer/icon_resources.h"
 #include "src/payloads.h"
@@ -130,7 +131,10 @@ int export_game_to(const char *target, const ExportOptions *options) {
     } else {
         WritePayloads(0, options->lowPolygon);
         std::string folder = g_work.workFolder;
+        // The engine and asset records come ready packed from the build when the files match.
+        g_exe_includer.packed_lookup = export_packed_lookup;
         ok = export_payloads_ready(folder, options->lowPolygon) && export_build(folder, options);
+        g_exe_includer.packed_lookup = nullptr;
         // The target is written by this one copy only, so a failed export never leaves half a game.
         if (ok && !file_copy((folder + EXPORT_PLAYER_NAME).c_str(), to.c_str()))
             ok = export_fail("Can't write the game to: " + to);

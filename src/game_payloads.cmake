@@ -15,6 +15,11 @@
 
 set(mv_game_payload_dir ${CMAKE_BINARY_DIR}/game_payloads)
 set(mv_blob_source ${CMAKE_SOURCE_DIR}/src/payload_blobs.S)
+set(mv_packed_source ${CMAKE_SOURCE_DIR}/src/export_packed.S)
+
+# mvpack packs the large payloads once at build time (src/export_packed.h says why).
+add_executable(mvpack ${CMAKE_SOURCE_DIR}/tools/mvpack/mvpack.cpp)
+target_link_libraries(mvpack PRIVATE mv_core mv_packer)
 
 # Embeds `file` as blob NAME once `target` is built.
 function(mv_embed_payload name file target)
@@ -24,6 +29,24 @@ function(mv_embed_payload name file target)
     APPEND PROPERTY OBJECT_DEPENDS "${file}")
   add_dependencies(mv_model ${target})
   message(STATUS "game payload ${name}: ${file}")
+endfunction()
+
+# Packs `file` (built by `target`) at build time and embeds the block as packed payload NAME.
+function(mv_embed_packed_payload name file target)
+  get_filename_component(base ${file} NAME)
+  set(packed ${mv_game_payload_dir}/${base}.packed)
+  add_custom_command(OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${mv_game_payload_dir}
+    COMMAND mvpack ${file} ${packed}
+    DEPENDS mvpack ${file} ${target}
+    COMMENT "Packing game payload ${base}"
+    VERBATIM)
+  add_custom_target(mv_packed_payload_${name} DEPENDS ${packed})
+  set_property(SOURCE ${mv_packed_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
+    APPEND PROPERTY COMPILE_DEFINITIONS "MV_PACKED_${name}=\"${packed}\"")
+  set_property(SOURCE ${mv_packed_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
+    APPEND PROPERTY OBJECT_DEPENDS "${packed}")
+  add_dependencies(mv_model mv_packed_payload_${name})
 endfunction()
 
 # A program or library target is copied to a fixed name first, so the blob's path is known
@@ -38,6 +61,7 @@ function(mv_embed_target_payload name target file_name)
     VERBATIM)
   add_custom_target(mv_game_payload_${name} DEPENDS ${copy})
   mv_embed_payload(${name} ${copy} mv_game_payload_${name})
+  set(mv_copied_payload ${copy} PARENT_SCOPE)
 endfunction()
 
 # The first existing target of a list, or "" in `out`.
@@ -53,6 +77,7 @@ endfunction()
 
 if(TARGET R3IEngine)
   mv_embed_target_payload(ENGINE R3IEngine R3IEngine.dll)
+  mv_embed_packed_payload(ENGINE ${mv_copied_payload} mv_game_payload_ENGINE)
 endif()
 
 mv_first_target(mv_player "${MV_PLAYER_TARGET}" mv_player)
@@ -70,4 +95,6 @@ if(mv_assets)
   endif()
   mv_embed_payload(DATA_STANDARD ${MV_DATA_STANDARD_FILE} ${mv_assets})
   mv_embed_payload(DATA_LOW ${MV_DATA_LOW_FILE} ${mv_assets})
+  mv_embed_packed_payload(DATA_STANDARD ${MV_DATA_STANDARD_FILE} ${mv_assets})
+  mv_embed_packed_payload(DATA_LOW ${MV_DATA_LOW_FILE} ${mv_assets})
 endif()

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "src/export.h"
+#include "src/export_packed.h"
+#include "gfx/memory_packer.h"
 #include "src/include/EXE_Includer/icon_resources.h"
 #include "src/map_model.h"
 #include "src/payloads.h"
@@ -121,6 +123,35 @@ TEST_F(ExportGameTest, ATargetThatIsAFolderIsRefusedBeforeAnyWork) {
     EXPECT_NE(g_export.error.find("is a folder"), std::string::npos);
     EXPECT_EQ(messages_titled("Export Game"), 1);
     EXPECT_EQ(export_game_to("", &o), 0);
+}
+
+// ---- Payloads packed at build time --------------------------------------------------------------
+
+// The blocks the build packed are exactly what packing at export time would give, so a game is
+// the same whichever way its records were made; other bytes never get them.
+TEST(PackedPayloads, SameAsPackingNowAndOnlyForTheirOwnBytes) {
+    REQUIRE_GAME_PAYLOADS();
+    int checked = 0;
+    for (const PackedPayload *p = g_packed_payloads; p->file_name; p++) {
+        int low = p->use == PAYLOAD_GAME_LOW;
+        std::string raw = payload_bytes(p->file_name, low);
+        ASSERT_FALSE(raw.empty()) << p->file_name;
+        ASSERT_GT(p->end - p->start, 0) << p->file_name << " was not packed by the build";
+        std::string now((size_t)mem_pack_bound((int64_t)raw.size()), '\0');
+        int32_t n = mem_pack(raw.data(), &now[0], (int32_t)raw.size(), 9);
+        ASSERT_GT(n, 0);
+        EXPECT_TRUE(std::string((const char *)p->start, (size_t)(p->end - p->start)) ==
+                    now.substr(0, (size_t)n))
+            << p->file_name << (low ? " (low polygon)" : "");
+
+        const void *found = nullptr;
+        EXPECT_EQ(export_packed_lookup(raw.data(), (int32_t)raw.size(), &found), n);
+        EXPECT_EQ(found, (const void *)p->start);
+        raw[raw.size() / 2] ^= 1;
+        EXPECT_EQ(export_packed_lookup(raw.data(), (int32_t)raw.size(), &found), 0);
+        checked++;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 // ---- Whole exports ------------------------------------------------------------------------------

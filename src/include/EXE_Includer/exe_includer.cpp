@@ -71,17 +71,25 @@ int AppendRecord(const char *exe, const char *path, void *data, int32_t length) 
         return fail("nothing to append");
     }
     // The trailer must still be able to count this record and the terminator.
-    int64_t worst = g_exe_includer.appendedBytes + 2 * APPENDED_HEADER_SIZE + length;
-    unsigned char *packed = nullptr;
-    if (worst <= APPENDED_BLOCK_LIMIT)
-        packed = (unsigned char *)mem_alloc((int64_t)length + APPENDED_PACK_SLACK);
-    if (!packed) {
+    int64_t worst =
+        g_exe_includer.appendedBytes + 2 * APPENDED_HEADER_SIZE + length + APPENDED_PACK_SLACK;
+    if (worst > APPENDED_BLOCK_LIMIT) {
         mem_free(data);
-        return fail(worst > APPENDED_BLOCK_LIMIT
-                        ? "the game would exceed 2 GB"
-                        : "not enough memory to pack " + std::string(path));
+        return fail("the game would exceed 2 GB");
     }
-    int32_t n = mem_pack(data, packed, length, APPENDED_PACK_LEVEL);
+    const void *ready = nullptr;
+    int32_t n =
+        g_exe_includer.packed_lookup ? g_exe_includer.packed_lookup(data, length, &ready) : 0;
+    unsigned char *packed = nullptr;
+    if (!n) {
+        packed = (unsigned char *)mem_alloc((int64_t)length + APPENDED_PACK_SLACK);
+        if (!packed) {
+            mem_free(data);
+            return fail("not enough memory to pack " + std::string(path));
+        }
+        n = mem_pack(data, packed, length, APPENDED_PACK_LEVEL);
+        ready = packed;
+    }
 
     AppendedRecordHeader h;
     std::memset(&h, 0, sizeof h);
@@ -90,7 +98,7 @@ int AppendRecord(const char *exe, const char *path, void *data, int32_t length) 
     h.unpacked_size = length;
     h.stored_size = n ? n : length;
     h.packed = n ? 1 : 0;
-    int ok = record_write(exe, &h, n ? (const void *)packed : data);
+    int ok = record_write(exe, &h, n ? ready : data);
     if (ok && !n) {
         std::string text = std::string("Can't pack file: ") + path;
         message_requester("Warning", text.c_str(), REQ_ICON_EXCLAMATION);

@@ -32,11 +32,16 @@ static_assert(offsetof(AppendedRecordHeader, stored_size) == 68, "stored size at
 static_assert(offsetof(AppendedRecordHeader, unpacked_size) == 72, "unpacked size at 72");
 static_assert(offsetof(AppendedRecordHeader, packed) == 76, "packed flag at 76");
 
+// A source of blocks packed ahead of time: the packed block of `length` bytes at `data` (what
+// mem_pack at level 9 makes of them) with its length, or 0 when it has none.
+typedef int32_t (*PackedLookupFn)(const void *data, int32_t length, const void **packed);
+
 // Process-wide writer state; lives from one FinishAppendedFiles to the next.
 struct ExeIncluderState {
-    int64_t appendedBytes; // bytes appended since the last trailer, headers included
-    int failed;            // 1 once a record could not be written completely since the last trailer
-    std::string error;     // reason of the last failure, "" when none
+    PackedLookupFn packed_lookup; // asked before packing a record; null: always pack
+    int64_t appendedBytes;        // bytes appended since the last trailer, headers included
+    int failed;        // 1 once a record could not be written completely since the last trailer
+    std::string error; // reason of the last failure, "" when none
 };
 extern ExeIncluderState g_exe_includer;
 
