@@ -12,6 +12,7 @@
 #include "src/editor_shell.h"
 #include "src/export.h"
 #include "src/game_options.h"
+#include "src/map_input.h"
 #include "src/map_model.h"
 #include "src/palette.h"
 #include "src/project_file.h"
@@ -129,9 +130,10 @@ void menu_run(int32_t item) {
     case MENU_ITEM_NEW:
         ask_map_size(&width, &height);
         map_new(width, height);
+        map_input_release_lock();
         break;
     case MENU_ITEM_LOAD:
-        project_open("");
+        if (project_open("")) map_input_release_lock();
         break;
     case MENU_ITEM_SAVE_AS:
         project_save("");
@@ -145,6 +147,7 @@ void menu_run(int32_t item) {
     case MENU_ITEM_RESIZE:
         ask_map_size(&width, &height);
         map_resize(width, height);
+        map_input_release_lock();
         break;
     case MENU_ITEM_GAME_OPTIONS:
         ShowGameOptions();

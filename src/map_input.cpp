@@ -29,12 +29,24 @@ static void gadget_put_hidden(objnum gadget, int hide) {
 
 // ---- Scrolling, locking, painting ---------------------------------------------------------------
 
+void map_input_release_lock() {
+    EditState &e = g_map.edit;
+    e.lock_x = -1;
+    e.lock_y = -1;
+    e.mouse_x = window_mouse_x(WINDOW_MAIN);
+    e.mouse_y = window_mouse_y(WINDOW_MAIN);
+}
+
 static void input_scroll() {
     EditState &e = g_map.edit;
+    int32_t old_x = e.view_x, old_y = e.view_y;
     if (key_down(KEY_UP) && e.view_y > 0) e.view_y--;
     if (key_down(KEY_DOWN) && e.view_y < g_map.map_height - VIEW_ROWS) e.view_y++;
     if (key_down(KEY_LEFT) && e.view_x > 0) e.view_x--;
     if (key_down(KEY_RIGHT) && e.view_x < g_map.map_width - VIEW_COLS) e.view_x++;
+    // NOTE: the lock holds a point of the view, not a cell. Once the view moves that point names
+    // another cell, which must not be given the values typed for the locked one.
+    if (e.lock_x != -1 && (e.view_x != old_x || e.view_y != old_y)) map_input_release_lock();
 }
 
 // A new right press locks the cell under the pointer, or releases a lock when the pointer has

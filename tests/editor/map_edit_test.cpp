@@ -154,6 +154,22 @@ TEST_F(MapEditTest, LockedCellTakesTheTypedValue) {
     EXPECT_EQ(map_cell(300 / 16, 300 / 16)->object_id, OBJECT_WOLF);
 }
 
+TEST_F(MapEditTest, ScrollingEndsTheLockSoNoOtherCellTakesTheValues) {
+    pick(OBJECT_WOLF);
+    left_click(100, 50);
+    left_click(116, 50);
+    right_click(100, 50);
+    retype(GADGET_LONG1_FIELD, "250");
+    pass();
+    input_set_key(KEY_RIGHT, 1);
+    pass(); // the lock point now lies over cell (7, 3)
+    input_set_key(KEY_RIGHT, 0);
+    passes(2);
+    EXPECT_EQ(g_map.edit.lock_x, -1);
+    EXPECT_EQ(map_cell(6, 3)->long1, 250);
+    EXPECT_EQ(map_cell(7, 3)->long1, 100);
+}
+
 TEST_F(MapEditTest, DigitsOnlyFieldsRefuseLetters) {
     pick(OBJECT_WOLF);
     left_click(100, 50);

@@ -215,6 +215,23 @@ TEST_F(MenuTest, ProjectSavedAndOpenedAgainThroughTheMenu) {
     EXPECT_EQ(map_cell(119, 40)->object_id, OBJECT_TREE);
 }
 
+TEST_F(MenuTest, LoadWhileACellIsLockedKeepsTheLoadedValues) {
+    std::string path = g_editor_home + "/locked.MVTC";
+    pick(OBJECT_WOLF);
+    left_click(100, 50);
+    scripted_answer_file(path);
+    choose(MENU_ITEM_SAVE_AS);
+    right_click(100, 50);
+    retype(GADGET_LONG1_FIELD, "999");
+    pass();
+    ASSERT_EQ(map_cell(6, 3)->long1, 999);
+    scripted_answer_file(path);
+    choose(MENU_ITEM_LOAD);
+    passes(2);
+    EXPECT_EQ(map_cell(6, 3)->long1, 100);
+    EXPECT_EQ(g_map.edit.lock_x, -1);
+}
+
 TEST_F(MenuTest, CancelledLoadAndSaveChangeNothing) {
     map_cell(7, 7)->object_id = 3;
     scripted_answer_file("");
