@@ -13,7 +13,10 @@
 
 #define SCREEN_WIDTH      800
 #define SCREEN_HEIGHT     600
-#define TITLE_SIZE        44.0f
+#define TITLE_SIZE        44.0f // bold font: the height of the text
+#define TITLE_GLYPH_SIZE  64.0f // glyph images: their letters fill about two thirds of the cell
+#define TITLE_TOP         24.0f
+#define TITLE_BOX         66.0f // room the title takes from the top, whatever its font
 #define MESSAGE_SIZE      22.0f
 #define HINT_SIZE         15.0f
 #define GLYPH_FOLDER      "data/metallic03/"
@@ -30,6 +33,7 @@ struct ScreenScene {
     std::string title;   // the game title
     std::string message; // the start message
     int title_font;      // R3I_FONT_GLYPHS when the archive has glyph images, else bold
+    float title_size;    // the font's size before fitting to the window
     int logo;            // texture id, 0 when none
     int logo_width;      // pixels
     int logo_height;     // pixels
@@ -128,13 +132,17 @@ static void screen_draw(const ScreenScene *scene) {
     g_engine.R3I_WindowSize(&width, &height);
     screen_background(width, height);
     float centre = width / 2.0f;
-    g_engine.R3I_DrawText(scene->title_font, centre, 28, TITLE_SIZE, R3I_ALIGN_CENTRE, COLOUR_TITLE,
-                          scene->title.c_str());
+    // A long title (up to 50 characters) shrinks to fit the window rather than being cut.
+    float size = scene->title_size;
+    float wide = g_engine.R3I_TextWidth(scene->title_font, size, scene->title.c_str());
+    if (wide > width - 40.0f) size *= (width - 40.0f) / wide;
+    g_engine.R3I_DrawText(scene->title_font, centre, TITLE_TOP + (scene->title_size - size) / 2,
+                          size, R3I_ALIGN_CENTRE, COLOUR_TITLE, scene->title.c_str());
     std::string message = screen_wrap(scene->message.c_str(), MESSAGE_SIZE, width - 120.0f);
     int lines = message.empty() ? 0 : 1;
     for (char c : message) lines += c == '\n';
     float message_top = height - 60.0f - lines * MESSAGE_SIZE * 1.25f;
-    float logo_top = 28 + TITLE_SIZE * 1.5f;
+    float logo_top = TITLE_TOP + TITLE_BOX;
     screen_logo(scene, 40, logo_top, width - 80.0f, message_top - 20 - logo_top);
     g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, message_top, MESSAGE_SIZE, R3I_ALIGN_CENTRE,
                           COLOUR_MESSAGE, message.c_str());
@@ -172,6 +180,7 @@ int game_show(GameContent *game, const ScreenOptions *options) {
     if (!game->icon.empty())
         g_engine.R3I_SetIcon(game->icon.data(), game->icon_width, game->icon_height);
     scene.title_font = screen_load_glyphs(game) ? R3I_FONT_GLYPHS : R3I_FONT_BOLD;
+    scene.title_size = scene.title_font == R3I_FONT_GLYPHS ? TITLE_GLYPH_SIZE : TITLE_SIZE;
     screen_load_logo(game, &scene);
     screen_start_music(game);
     int result = screen_loop(&scene, options);
