@@ -10,20 +10,31 @@
 #include "gfx/memory_pack_format.h"
 #include "gfx/memory_packer.h"
 
-// ---- Constants
-// -----------------------------------------------------------------------------------
+// ---- Constants ----------------------------------------------------------------------------------
 
-#define HASH_BITS      16
-#define HASH_SIZE      (1u << HASH_BITS)
-#define NO_POS         0u    // tree links and hash heads hold position + 1
-#define SEGMENT        32768 // positions priced together; one shortest-path pass each
-#define NICE_LENGTH    128   // a match this long is taken at once and not priced further
-#define TREE_DEPTH     48    // tree nodes visited per position
-#define MAX_MATCHES    64    // matches kept per position (strictly growing lengths)
-#define LONG_SKIP_HEAD 64    // positions indexed at the start of a very long match
-#define LONG_SKIP_TAIL 1024  // and at its end; the middle of a long run is not indexed
+#define HASH_BITS 16
+#define HASH_SIZE (1u << HASH_BITS)
+#define NO_POS    0u // tree links and hash heads hold position + 1
+#ifndef SEGMENT
+#define SEGMENT 32768 // positions priced together; one shortest-path pass each
+#endif
+#ifndef NICE_LENGTH
+#define NICE_LENGTH 128 // a match this long is taken at once and not priced further
+#endif
+#ifndef TREE_DEPTH
+#define TREE_DEPTH 48 // tree nodes visited per position
+#endif
+#define MAX_MATCHES    64   // matches kept per position (strictly growing lengths)
+#define LONG_SKIP_HEAD 64   // positions indexed at the start of a very long match
+#define LONG_SKIP_TAIL 1024 // and at its end; the middle of a long run is not indexed
 #define COST_INFINITE  0xFFFFFFFFu
-#define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
+#ifndef ARRIVALS
+#define ARRIVALS 4 // ways kept per position, cheapest first
+#endif
+#ifndef REPRICE_BITS
+#define REPRICE_BITS 64
+#endif
+#define MODE_ZONE 65536 // stretch whose byte range decides a 7-bit literal width
 
 // Bits of each fixed-size code.
 #define BITS_NEAR       7    // 001 + 4: zero byte or one-byte copy
@@ -34,22 +45,23 @@
 #define BITS_WIDTH_8    9    // 001 0000 0 1
 #define BITS_WIDTH_7    17   // 001 0000 0 0 + base
 
-// ---- Types
-// ---------------------------------------------------------------------------------------
+// ---- Types --------------------------------------------------------------------------------------
 
 struct Match {
-    uint32_t len;    // bytes that match
+    uint32_t len;    // bytes that match, with MATCH_OTHER for a farther offset of a shorter match
     uint32_t offset; // how far back
 };
+#define MATCH_OTHER 0x80000000u // not the nearest match of its length: priced at its full length
+#define MATCH_LEN   0x7FFFFFFFu
 
 // Binary trees of earlier positions, one per hash of their first three bytes; each tree is ordered
 // by the bytes that follow, so one walk from the root finds the longest matches and re-roots the
-// tree at the new position. Nodes live in a ring of window + 1 slots.
+// tree at the new position. Nodes live in a ring of more than window slots (a power of two).
 struct MatchFinder {
     const uint8_t *src; // the source
     uint32_t length;    // source length
     uint32_t window;    // largest offset allowed
-    uint32_t ring;      // window + 1: slots of the node ring
+    uint32_t ring_mask; // node ring size - 1: a power of two above the window
     uint32_t *head3;    // newest position of each 3-byte hash
     uint32_t *head2;    // newest position of each byte pair
     uint32_t *tree;     // two children per ring slot: [0] smaller suffixes, [1] larger
@@ -65,13 +77,15 @@ enum StepKind : uint8_t {
     STEP_MATCH,   // a match with its own offset (short or long code)
 };
 
-// One position of the shortest-path pass: the cheapest way found to reach it.
+// One way of reaching a position in the shortest-path pass. Each position keeps its ARRIVALS
+// cheapest ways with distinct last offsets: a slightly dearer path may leave the offset that makes
+// the next repeat match nearly free.
 struct Node {
-    uint32_t cost;   // bits from the segment start
-    uint32_t len;    // bytes of the step that ends here
-    uint32_t offset; // offset of that step (match, near copy)
-    uint32_t last;   // last match offset once here
-    StepKind kind;   // the step
+    uint32_t cost; // bits from the segment start
+    uint32_t last; // last match offset once here; a match's or repeat's own offset
+    uint16_t len;  // bytes of the step that ends here (at most NICE_LENGTH or a raw block)
+    uint8_t from;  // which arrival of the step's start position it continues
+    StepKind kind; // the step
 };
 
 // The coding state the reader will be in, carried from one segment to the next.
@@ -93,22 +107,22 @@ struct BitOut {
 
 // Everything one mem_pack call uses (call lifetime).
 struct Packer {
-    const uint8_t *src;  // the source
-    uint32_t length;     // its length
-    MatchFinder mf;      // match finder
-    Node *nodes;         // SEGMENT + 1 nodes
-    Match *cache;        // matches of the segment's positions
-    uint32_t *cache_at;  // first match of each position in `cache`, SEGMENT + 1 entries
-    uint32_t cache_size; // capacity of `cache`
-    Node *steps;         // the chosen path, SEGMENT entries
-    CodeState state;     // what the reader knows after what was written
-    uint32_t covered_to; // bytes below this are codable as literals in the current width
-    uint32_t next_zone;  // where to reconsider the literal width next
-    BitOut out;          // output
+    const uint8_t *src;      // the source
+    uint32_t length;         // its length
+    MatchFinder mf;          // match finder
+    Node *nodes;             // ARRIVALS nodes for each of SEGMENT + 1 positions
+    Match *cache;            // matches of the segment's positions
+    uint32_t *cache_at;      // first match of each position in `cache`, SEGMENT + 1 entries
+    uint32_t cache_size;     // capacity of `cache`
+    Node *steps;             // the chosen path, SEGMENT entries
+    CodeState state;         // what the reader knows after what was written
+    uint32_t near_seen[256]; // position each byte value was last seen at while pricing
+    uint32_t covered_to;     // bytes below this are codable as literals in the current width
+    uint32_t next_zone;      // where to reconsider the literal width next
+    BitOut out;              // output
 };
 
-// ---- Bit output
-// ----------------------------------------------------------------------------------
+// ---- Bit output ---------------------------------------------------------------------------------
 
 static inline void out_word(BitOut &o, uint32_t word) {
     if (o.pos + 4 > o.capacity) {
@@ -139,8 +153,7 @@ static void out_flush(BitOut &o) {
     o.count = 0;
 }
 
-// ---- Prices
-// --------------------------------------------------------------------------------------
+// ---- Prices -------------------------------------------------------------------------------------
 
 static inline uint32_t gamma_bits(uint32_t x) {
     return 2 * (31 - __builtin_clz(x));
@@ -164,8 +177,7 @@ static inline uint32_t low_bits_command_bits(int k) {
     return k < 16 ? 16 : k < 32 ? 17 : 18;
 }
 
-// ---- Match finder
-// --------------------------------------------------------------------------------
+// ---- Match finder -------------------------------------------------------------------------------
 
 static inline uint32_t hash3(const uint8_t *p) {
     uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16;
@@ -185,8 +197,8 @@ static inline uint32_t common_length(const uint8_t *a, const uint8_t *b, uint32_
     return len;
 }
 
-// Indexes `pos` and, when `found` is given, stores its matches (growing lengths, each at the
-// nearest offset the walk met) and returns their count.
+// Indexes `pos` and, when `found` is given, stores its matches and returns their count: growing
+// lengths, each at the nearest offset, mixed with farther offsets of shorter matches (MATCH_OTHER).
 static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
     const uint8_t *cur = mf.src + pos;
     uint32_t avail = mf.length - pos;
@@ -207,7 +219,7 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
     uint32_t h = hash3(cur);
     uint32_t node_pos = mf.head3[h];
     mf.head3[h] = pos + 1;
-    uint32_t *slot = mf.tree + 2 * (pos % mf.ring);
+    uint32_t *slot = mf.tree + 2 * (pos & mf.ring_mask);
     uint32_t *smaller = &slot[0], *larger = &slot[1];
     uint32_t len_smaller = 0, len_larger = 0;
     for (int depth = TREE_DEPTH;; depth--) {
@@ -216,15 +228,20 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
             return count;
         }
         uint32_t p = node_pos - 1, offset = pos - p;
-        uint32_t *pn = mf.tree + 2 * (p % mf.ring);
+        uint32_t *pn = mf.tree + 2 * (p & mf.ring_mask);
         const uint8_t *older = mf.src + p;
         uint32_t len = len_smaller < len_larger ? len_smaller : len_larger;
         if (older[len] == cur[len]) {
             len = common_length(cur, older, len + 1, limit);
-            if (len > best) {
-                best = len;
-                if (found && count < MAX_MATCHES) found[count++] = {len, offset};
+            if (found && count < MAX_MATCHES) {
+                // The nearest match of each length, and the other offsets met on the way: a
+                // farther offset can pay later, when a repeat match reuses it.
+                if (len > best)
+                    found[count++] = {len, offset};
+                else if (len >= 3)
+                    found[count++] = {len | MATCH_OTHER, offset};
             }
+            if (len > best) best = len;
             if (len >= limit) { // as good as it gets: the new node takes over the old one's place
                 *smaller = pn[0];
                 *larger = pn[1];
@@ -245,8 +262,7 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
     }
 }
 
-// ---- Literal width
-// -------------------------------------------------------------------------------
+// ---- Literal width ------------------------------------------------------------------------------
 
 static inline bool literal_codable(const CodeState &s, uint8_t c) {
     return s.width == 8 || (uint8_t)(c - s.base) < 128;
@@ -301,30 +317,78 @@ static uint32_t prepare_width(Packer &pk, uint32_t from, uint32_t end) {
     return prepare_width(pk, from, end);
 }
 
-// ---- Shortest path over a segment
-// ----------------------------------------------------------------
+// ---- Shortest path over a segment ---------------------------------------------------------------
 
-static inline void relax(Node &n, uint32_t cost, StepKind kind, uint32_t len, uint32_t offset,
-                         uint32_t last) {
-    if (cost < n.cost) n = {cost, len, offset, last, kind};
+// Offers a way of reaching a node's position; kept when it is among the ARRIVALS cheapest, and
+// only the cheaper of two ways with the same last offset is kept.
+static inline void arrive(Node *node, uint32_t cost, uint32_t last, uint32_t len, uint32_t from,
+                          StepKind kind) {
+    if (cost >= node[ARRIVALS - 1].cost) return;
+    int i = 0;
+    while (i < ARRIVALS - 1 && node[i].last != last) i++;
+    if (node[i].last == last && cost >= node[i].cost) return;
+    for (; i > 0 && node[i - 1].cost > cost; i--) node[i] = node[i - 1];
+    node[i] = {cost, last, (uint16_t)len, (uint8_t)from, kind};
 }
 
-// Cheapest single-byte code at `i`: literal, zero byte or one-byte copy.
-static inline uint32_t byte_step(const Packer &pk, uint32_t i, StepKind *kind, uint32_t *offset) {
-    uint8_t c = pk.src[i];
-    if (c == 0) {
-        *kind = STEP_ZERO;
-        return BITS_NEAR;
-    }
+// Offset 1..14 of the nearest equal byte before `i` (a one-byte copy), or 0.
+static inline uint32_t near_offset(const uint8_t *src, uint32_t i) {
     uint32_t reach = i < MEM_PACK_NEAR_OFFSETS ? i : MEM_PACK_NEAR_OFFSETS;
-    for (uint32_t d = 1; d <= reach; d++) {
-        if (pk.src[i - d] == c) {
-            *kind = STEP_NEAR;
-            *offset = d;
-            return BITS_NEAR;
+    for (uint32_t d = 1; d <= reach; d++)
+        if (src[i - d] == src[i]) return d;
+    return 0;
+}
+
+// All ways of one position take the same single-byte step to the next: merged with the ways
+// already there, cheapest first. (Two ways with one last offset may both stay here: checking
+// costs more than it saves on this, the most frequent step.)
+static inline void arrive_byte(Node *next, const Node *cur, uint32_t bits, StepKind kind) {
+    Node merged[ARRIVALS];
+    int x = 0, y = 0;
+    for (int n = 0; n < ARRIVALS; n++) {
+        uint32_t cy = cur[y].cost == COST_INFINITE ? COST_INFINITE : cur[y].cost + bits;
+        if (cy < next[x].cost) {
+            merged[n] = {cy, cur[y].last, 1, (uint8_t)y, kind};
+            y++;
+        } else {
+            merged[n] = next[x++];
         }
     }
-    *kind = STEP_LITERAL;
+    for (int n = 0; n < ARRIVALS; n++) next[n] = merged[n];
+}
+
+// Matches from position j (the cheapest way there, `cur`): each nearest match covers the lengths
+// above the one before it; a farther offset is priced at its full length only. They leave the
+// same state whatever came before, so the other ways need not try them.
+static inline void price_matches(Packer &pk, uint32_t j, uint32_t left, const Node &cur, int k) {
+    uint32_t from = 2;
+    for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++) {
+        Match mt = pk.cache[m];
+        uint32_t len = mt.len & MATCH_LEN, top = len < left ? len : left;
+        uint32_t first = mt.len & MATCH_OTHER ? top : from;
+        if (!(mt.len & MATCH_OTHER) && top + 1 > from) from = top + 1;
+        if (mt.offset == cur.last) continue; // the repeat match prices it for less
+        Node *node = pk.nodes + j * ARRIVALS;
+        if (mt.offset <= MEM_PACK_SHORT_OFFSETS) // 12-bit short code up to 5 bytes
+            for (; first <= top && first <= 5; first++)
+                arrive(node + first * ARRIVALS, cur.cost + BITS_SHORT, mt.offset, first, 0,
+                       STEP_MATCH);
+        uint32_t bonus = mem_length_bonus(mt.offset);
+        if (first < bonus + 2) first = bonus + 2;
+        uint32_t base = cur.cost + offset_bits(mt.offset, k);
+        for (uint32_t l = first; l <= top; l++)
+            arrive(node + l * ARRIVALS, base + gamma_bits(l - bonus), mt.offset, l, 0, STEP_MATCH);
+    }
+}
+
+// The single-byte step at `i`: zero byte, one-byte copy (an equal byte 1..14 back, found
+// through the position each byte value was last seen at) or literal; its bits.
+static inline uint32_t byte_step(Packer &pk, uint32_t i, StepKind *kind) {
+    uint8_t c = pk.src[i];
+    uint32_t seen = i - pk.near_seen[c];
+    pk.near_seen[c] = i;
+    *kind = c == 0 ? STEP_ZERO : seen - 1 < MEM_PACK_NEAR_OFFSETS ? STEP_NEAR : STEP_LITERAL;
+    if (*kind != STEP_LITERAL) return BITS_NEAR;
     return literal_codable(pk.state, c) ? 1 + (uint32_t)pk.state.width : COST_INFINITE;
 }
 
@@ -333,44 +397,35 @@ static inline uint32_t byte_step(const Packer &pk, uint32_t i, StepKind *kind, u
 static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
     uint32_t span = end - start;
     Node *nodes = pk.nodes;
-    for (uint32_t j = 0; j <= span; j++) nodes[j].cost = COST_INFINITE;
-    nodes[0] = {0, 0, 0, pk.state.last, STEP_START};
+    for (uint32_t j = 0; j < (span + 1) * ARRIVALS; j++) nodes[j].cost = COST_INFINITE;
+    nodes[0] = {0, pk.state.last, 0, 0, STEP_START};
+    for (int c = 0; c < 256; c++) pk.near_seen[c] = (uint32_t)-64; // never seen: i + 64 back
+    for (uint32_t i = start > MEM_PACK_NEAR_OFFSETS ? start - MEM_PACK_NEAR_OFFSETS : 0; i < start;
+         i++)
+        pk.near_seen[pk.src[i]] = i;
     for (uint32_t j = 0; j < span; j++) {
-        const Node cur = nodes[j];
+        const Node *cur = nodes + j * ARRIVALS;
         uint32_t i = start + j, left = span - j;
-        StepKind kind = STEP_LITERAL;
-        uint32_t near = 0, bits = byte_step(pk, i, &kind, &near);
-        if (bits != COST_INFINITE) relax(nodes[j + 1], cur.cost + bits, kind, 1, near, cur.last);
-        if (left >= MEM_PACK_RAW_BLOCK)
-            relax(nodes[j + MEM_PACK_RAW_BLOCK],
-                  cur.cost + (cur.kind == STEP_RAW ? BITS_RAW_NEXT : BITS_RAW_FIRST), STEP_RAW,
-                  MEM_PACK_RAW_BLOCK, 0, cur.last);
-        // Repeat match with this path's last offset.
-        uint32_t rep_len = 0;
-        if (cur.last <= i && left >= 2) {
-            uint32_t cap = left < NICE_LENGTH ? left : NICE_LENGTH;
-            rep_len = common_length(pk.src + i, pk.src + i - cur.last, 0, cap);
+        StepKind kind;
+        uint32_t bits = byte_step(pk, i, &kind);
+        if (bits != COST_INFINITE) arrive_byte(nodes + (j + 1) * ARRIVALS, cur, bits, kind);
+        if (left >= MEM_PACK_RAW_BLOCK) // raw blocks from the cheapest way only: they are rare
+            arrive(nodes + (j + MEM_PACK_RAW_BLOCK) * ARRIVALS,
+                   cur[0].cost + (cur[0].kind == STEP_RAW ? BITS_RAW_NEXT : BITS_RAW_FIRST),
+                   cur[0].last, MEM_PACK_RAW_BLOCK, 0, STEP_RAW);
+        // Repeat matches, each way with its own last offset.
+        uint32_t cap = left < NICE_LENGTH ? left : NICE_LENGTH;
+        for (uint32_t a = 0; a < ARRIVALS && cur[a].cost != COST_INFINITE; a++) {
+            uint32_t cost = cur[a].cost, last = cur[a].last;
+            if (last > i || left < 2 || pk.src[i] != pk.src[i - last]) continue;
+            uint32_t rep_len = common_length(pk.src + i, pk.src + i - last, 1, cap);
             for (uint32_t len = 2; len <= rep_len; len++)
-                relax(nodes[j + len], cur.cost + BITS_REP_PREFIX + gamma_bits(len), STEP_REP, len,
-                      cur.last, cur.last);
+                arrive(nodes + (j + len) * ARRIVALS, cost + BITS_REP_PREFIX + gamma_bits(len), last,
+                       len, a, STEP_REP);
         }
-        // Matches, each covering the lengths above the previous one.
-        uint32_t from = 2;
-        for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++) {
-            Match mt = pk.cache[m];
-            uint32_t top = mt.len < left ? mt.len : left;
-            if (mt.offset != cur.last) {
-                uint32_t off_bits = offset_bits(mt.offset, k);
-                for (uint32_t len = from; len <= top; len++) {
-                    uint32_t b = match_bits(mt.offset, len, off_bits);
-                    if (b != COST_INFINITE)
-                        relax(nodes[j + len], cur.cost + b, STEP_MATCH, len, mt.offset, mt.offset);
-                }
-            }
-            if (top + 1 > from) from = top + 1;
-        }
+        price_matches(pk, j, left, cur[0], k);
     }
-    return nodes[span].cost;
+    return nodes[span * ARRIVALS].cost;
 }
 
 // Offsets of the path's own-offset matches priced at another low-bit count: the best count and
@@ -381,10 +436,10 @@ static int better_low_bits(const Packer &pk, uint32_t steps, uint32_t *saving) {
     for (uint32_t t = 0; t < steps; t++) {
         const Node &st = pk.steps[t];
         if (st.kind != STEP_MATCH) continue;
-        if (st.offset == s.last) continue;
-        s.last = st.offset;
-        if (st.offset <= MEM_PACK_SHORT_OFFSETS && st.len <= 5) continue;
-        for (int k = 1; k <= 16; k++) bits[k] += offset_bits(st.offset, k);
+        if (st.last == s.last) continue;
+        s.last = st.last;
+        if (st.last <= MEM_PACK_SHORT_OFFSETS && st.len <= 5) continue;
+        for (int k = 1; k <= 16; k++) bits[k] += offset_bits(st.last, k);
     }
     int best = pk.state.low_bits;
     for (int k = 1; k <= 16; k++)
@@ -396,14 +451,20 @@ static int better_low_bits(const Packer &pk, uint32_t steps, uint32_t *saving) {
 // Collects the steps of the cheapest path to `span`, in order; returns their count.
 static uint32_t trace_path(Packer &pk, uint32_t span) {
     uint32_t count = 0;
-    for (uint32_t j = span; j > 0; j -= pk.nodes[j].len) count++;
+    const Node *n;
+    for (uint32_t j = span, a = 0; j > 0; j -= n->len, a = n->from) {
+        n = &pk.nodes[j * ARRIVALS + a];
+        count++;
+    }
     uint32_t t = count;
-    for (uint32_t j = span; j > 0; j -= pk.nodes[j].len) pk.steps[--t] = pk.nodes[j];
+    for (uint32_t j = span, a = 0; j > 0; j -= n->len, a = n->from) {
+        n = &pk.nodes[j * ARRIVALS + a];
+        pk.steps[--t] = *n;
+    }
     return count;
 }
 
-// ---- Emitting codes
-// ------------------------------------------------------------------------------
+// ---- Emitting codes -----------------------------------------------------------------------------
 
 static void emit_match(Packer &pk, uint32_t offset, uint32_t len) {
     BitOut &o = pk.out;
@@ -442,19 +503,19 @@ static void emit_steps(Packer &pk, uint32_t start, uint32_t count) {
             out_bits(pk.out, 1, 1);
             out_bits(pk.out, (uint8_t)(pk.src[pos] - pk.state.base), pk.state.width);
             break;
-        case STEP_ZERO:
+        case STEP_ZERO: // 001 0001
             out_bits(pk.out, 0x11, 7);
-            break; // 001 0001
-        case STEP_NEAR:
-            out_bits(pk.out, 0x10 | (st.offset + 1), 7);
-            break; // 001 v
+            break;
+        case STEP_NEAR: // 001 v: the same nearest offset the pricing found
+            out_bits(pk.out, 0x10 | (near_offset(pk.src, pos) + 1), 7);
+            break;
         case STEP_RAW:
             emit_raw(pk, pos, t == 0 || pk.steps[t - 1].kind != STEP_RAW,
                      t + 1 < count && pk.steps[t + 1].kind == STEP_RAW);
             break;
         case STEP_REP:
         case STEP_MATCH:
-            emit_match(pk, st.offset, st.len);
+            emit_match(pk, st.last, st.len);
             break;
         case STEP_START:
             break;
@@ -463,8 +524,7 @@ static void emit_steps(Packer &pk, uint32_t start, uint32_t count) {
     }
 }
 
-// ---- Segments
-// ------------------------------------------------------------------------------------
+// ---- Segments -----------------------------------------------------------------------------------
 
 // Finds and caches the matches of positions start.. until `end` or a match of NICE_LENGTH; the
 // position of such a match is returned in *cut (else end) with the match in *long_match.
@@ -481,9 +541,12 @@ static void collect_matches(Packer &pk, uint32_t start, uint32_t end, uint32_t *
             return;
         }
         int n = mf_insert(pk.mf, i, pk.cache + used);
+        Match best = {0, 0};
+        for (int m = 0; m < n; m++)
+            if (!(pk.cache[used + m].len & MATCH_OTHER)) best = pk.cache[used + m];
         used += (uint32_t)n;
-        if (n > 0 && pk.cache[used - 1].len >= NICE_LENGTH) {
-            *long_match = pk.cache[used - 1]; // priced by pack_long_match, not by the path
+        if (best.len >= NICE_LENGTH) { // written by pack_long_match, not priced
+            *long_match = best;
             *cut = i;
             return;
         }
@@ -491,8 +554,16 @@ static void collect_matches(Packer &pk, uint32_t start, uint32_t end, uint32_t *
     pk.cache_at[end - start] = used;
 }
 
-// Prices start..end at the current low-bit count and, when the path's offsets suggest another
-// count would pay for its command, again at that count; writes the cheaper path.
+static void emit_low_bits(Packer &pk, int k) {
+    int field = k < 16 ? 1 : 2;
+    out_bits(pk.out, field, 12); // 000 0000000 n
+    out_bits(pk.out, (uint32_t)k, field + 3);
+    pk.state.low_bits = k;
+}
+
+// Prices start..end and writes the cheapest path. The low-bit count is kept from the segment
+// before (stretches of a file tend to keep their offset mix) unless this path's own offsets say
+// another count would save well over its command; then the segment is priced again with it.
 static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
     uint32_t span = end - start;
     if (span == 0) return;
@@ -500,13 +571,10 @@ static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
     uint32_t count = trace_path(pk, span);
     uint32_t saving = 0;
     int k = better_low_bits(pk, count, &saving);
-    if (k != pk.state.low_bits && saving > low_bits_command_bits(k) + 8) {
+    if (k != pk.state.low_bits && saving > REPRICE_BITS) {
         uint32_t cost_k = price_segment(pk, start, end, k) + low_bits_command_bits(k);
-        if (cost_k < cost) { // else the first path stays in pk.steps
-            int field = k < 16 ? 1 : 2;
-            out_bits(pk.out, field, 12); // 000 0000000 n
-            out_bits(pk.out, (uint32_t)k, field + 3);
-            pk.state.low_bits = k;
+        if (cost_k < cost) { // else pk.steps still holds the first path
+            emit_low_bits(pk, k);
             count = trace_path(pk, span);
         }
     }
@@ -548,8 +616,7 @@ static void pack_stream(Packer &pk) {
     }
 }
 
-// ---- Entry points
-// --------------------------------------------------------------------------------
+// ---- Entry points -------------------------------------------------------------------------------
 
 static uint32_t level_window(int level) {
     static const uint32_t windows[] = {1024, 2048, 4096, 8192, 16384, 32768, 40960, 57344};
@@ -567,11 +634,13 @@ static void packer_free(Packer &pk) {
 }
 
 static bool packer_alloc(Packer &pk, uint32_t window) {
-    pk.mf.ring = window + 1;
+    uint32_t ring = 1;
+    while (ring <= window) ring <<= 1;
+    pk.mf.ring_mask = ring - 1;
     pk.mf.head3 = (uint32_t *)std::calloc(HASH_SIZE, sizeof(uint32_t));
     pk.mf.head2 = (uint32_t *)std::calloc(65536, sizeof(uint32_t));
-    pk.mf.tree = (uint32_t *)std::malloc(2 * (size_t)pk.mf.ring * sizeof(uint32_t));
-    pk.nodes = (Node *)std::malloc((SEGMENT + 1) * sizeof(Node));
+    pk.mf.tree = (uint32_t *)std::malloc(2 * (size_t)ring * sizeof(uint32_t));
+    pk.nodes = (Node *)std::malloc((SEGMENT + 1) * ARRIVALS * sizeof(Node));
     pk.cache_size = SEGMENT * 4 + MAX_MATCHES;
     pk.cache = (Match *)std::malloc(pk.cache_size * sizeof(Match));
     pk.cache_at = (uint32_t *)std::malloc((SEGMENT + 1) * sizeof(uint32_t));

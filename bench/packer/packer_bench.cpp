@@ -1,0 +1,185 @@
+// Packer figures against zlib on the same bytes: packed size and pack speed at level 9 (zlib's
+// compress2 at 9), unpack speed (zlib's uncompress). The corpus is what any Debian machine has
+// (the cmake program, the C++ runtime this tool itself loaded, bash) plus a map-like buffer: the
+// editor's 2050 x 2050 cells of 12 bytes, mostly empty, with a 100 x 100 pattern of objects.
+// More files can be named on the command line (a saved project, say).
+//
+//   packer_bench [--quick] [FILE...]     --quick: one pack run per file, for a smoke check
+#include <link.h>
+#include <zlib.h>
+
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/memory_packer.h"
+
+struct BenchInput {
+    std::string name;          // shown in the table
+    std::vector<uint8_t> data; // the bytes
+    bool executable;           // the goal "smaller than zlib by 5%" applies
+};
+
+struct BenchRow {
+    double ours_size, zlib_size;     // packed bytes
+    double ours_pack, zlib_pack;     // MB/s
+    double ours_unpack, zlib_unpack; // MB/s
+};
+
+// CPU time of this thread: on a shared machine, wall time mostly measures the other processes.
+static double now_seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+static bool read_file(const char *path, std::vector<uint8_t> *out) {
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    long n = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    out->resize(n > 0 ? (size_t)n : 0);
+    bool ok = n > 0 && std::fread(out->data(), 1, out->size(), f) == out->size();
+    std::fclose(f);
+    return ok;
+}
+
+// The C++ runtime's real path, as the dynamic loader found it for this very program.
+static int find_runtime(struct dl_phdr_info *info, size_t, void *result) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "libstdc++.so")) {
+        *(std::string *)result = info->dlpi_name;
+        return 1;
+    }
+    return 0;
+}
+
+static void add_file(std::vector<BenchInput> &inputs, const std::string &path, bool executable) {
+    char real[4096];
+    BenchInput in;
+    if (!realpath(path.c_str(), real) || !read_file(real, &in.data)) {
+        std::fprintf(stderr, "packer_bench: skipping %s (cannot read it)\n", path.c_str());
+        return;
+    }
+    in.name = real;
+    in.executable = executable;
+    inputs.push_back(in);
+}
+
+static BenchInput map_like_buffer() {
+    const int side = 2050, cell = 12;
+    BenchInput in = {"map-like buffer 2050x2050x12",
+                     std::vector<uint8_t>((size_t)side * side * cell, 0), false};
+    for (int x = 0; x < 100; x++)
+        for (int y = 0; y < 100; y++) {
+            if ((x * 7 + y * 3) % 11 && (x + y) % 9)
+                continue; // about a fifth of the cells hold an object
+            uint8_t *c = &in.data[((size_t)x * side + y) * cell];
+            c[0] = (uint8_t)((x + 2 * y) % 29);
+            if (c[0] >= 10 && c[0] <= 14) c[4] = 150, c[8] = 100; // creatures: life, attack
+        }
+    return in;
+}
+
+// Runs `fn` until `min_seconds` have gone by (at least `min_runs` times); the best run's time.
+template <typename Fn> static double best_time(Fn fn, int min_runs, double min_seconds) {
+    double best = 1e30, start = now_seconds();
+    for (int runs = 0; runs < min_runs || now_seconds() - start < min_seconds; runs++) {
+        double t = now_seconds();
+        if (!fn()) return -1;
+        t = now_seconds() - t;
+        if (t < best) best = t;
+    }
+    return best;
+}
+
+static bool bench_one(const BenchInput &in, bool quick, BenchRow *row) {
+    const std::vector<uint8_t> &src = in.data;
+    double mb = src.size() / 1e6;
+    std::vector<uint8_t> ours(mem_pack_bound(src.size())), back(src.size());
+    int32_t ours_len = 0;
+    double t = best_time(
+        [&] { return (ours_len = mem_pack(src.data(), ours.data(), (int32_t)src.size(), 9)) > 0; },
+        1, quick ? 0 : 1.0);
+    if (t < 0)
+        return std::fprintf(stderr, "packer_bench: %s did not pack: %s\n", in.name.c_str(),
+                            mem_packer_error()),
+               false;
+    row->ours_size = ours_len;
+    row->ours_pack = mb / t;
+    t = best_time(
+        [&] {
+            return mem_unpack_checked(ours.data(), ours_len, back.data(), back.size()) ==
+                   (int32_t)src.size();
+        },
+        3, quick ? 0 : 1.0);
+    if (t < 0 || back != src)
+        return std::fprintf(stderr, "packer_bench: %s did not unpack\n", in.name.c_str()), false;
+    row->ours_unpack = mb / t;
+
+    uLongf zlen = compressBound(src.size());
+    std::vector<uint8_t> z(zlen);
+    t = best_time(
+        [&] {
+            zlen = z.size();
+            return compress2(z.data(), &zlen, src.data(), src.size(), 9) == Z_OK;
+        },
+        1, quick ? 0 : 1.0);
+    row->zlib_size = zlen;
+    row->zlib_pack = mb / t;
+    t = best_time(
+        [&] {
+            uLongf n = back.size();
+            return uncompress(back.data(), &n, z.data(), zlen) == Z_OK && n == src.size();
+        },
+        3, quick ? 0 : 1.0);
+    row->zlib_unpack = mb / t;
+    return true;
+}
+
+int main(int argc, char **argv) {
+    bool quick = false;
+    std::vector<BenchInput> inputs;
+    std::vector<std::string> extra;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--quick"))
+            quick = true;
+        else
+            extra.push_back(argv[i]);
+    }
+    std::string runtime;
+    dl_iterate_phdr(find_runtime, &runtime);
+    add_file(inputs, "/usr/bin/cmake", true);
+    if (!runtime.empty()) add_file(inputs, runtime, true);
+    add_file(inputs, "/bin/bash", true);
+    for (const std::string &path : extra) add_file(inputs, path, false);
+    inputs.push_back(map_like_buffer());
+
+    std::printf("%-44s %10s %10s %10s %7s | %9s %9s | %9s %9s\n", "input", "bytes", "ours L9",
+                "zlib -9", "vs zlib", "pack MB/s", "zlib", "unpk MB/s", "zlib");
+    int misses = 0;
+    for (const BenchInput &in : inputs) {
+        BenchRow r;
+        if (!bench_one(in, quick, &r)) {
+            misses++;
+            continue;
+        }
+        double gain = 100.0 * (1.0 - r.ours_size / r.zlib_size);
+        std::string name =
+            in.name.size() > 44 ? "..." + in.name.substr(in.name.size() - 41) : in.name;
+        std::printf("%-44s %10zu %10.0f %10.0f %+6.1f%% | %9.1f %9.1f | %9.1f %9.1f\n",
+                    name.c_str(), in.data.size(), r.ours_size, r.zlib_size, gain, r.ours_pack,
+                    r.zlib_pack, r.ours_unpack, r.zlib_unpack);
+        bool miss = (in.executable && gain < 5.0) || r.ours_pack < 5.0 || r.ours_unpack < 250.0;
+        if (miss) {
+            std::printf("  ^ misses a goal (executables >= 5%% smaller than zlib -9, pack >= 5 "
+                        "MB/s, unpack >= 250 MB/s)\n");
+            misses++;
+        }
+    }
+    std::printf("(vs zlib: how much smaller our level-9 block is than compress2 at level 9)\n");
+    return misses ? 1 : 0;
+}
