@@ -208,6 +208,11 @@ TEST_F(IconResourcesTest, ProgramWithoutSectionHeadersGetsATable) {
 
 TEST_F(IconResourcesTest, RefusesFilesItCannotRewriteSafely) {
     std::string program = read_all(exe);
+    // The section-name table marked as an empty (SHT_NULL) section: its names cannot be read, so
+    // a rewrite could never find the resource section again.
+    std::string unnamed = program;
+    size_t names = (size_t)get32(program, 40) + 64 * (size_t)(uint16_t)get32(program, 62);
+    put32(&unnamed, names + 4, 0);
     struct Case {
         const char *what;    // the fault
         std::string content; // the file offered
@@ -217,6 +222,7 @@ TEST_F(IconResourcesTest, RefusesFilesItCannotRewriteSafely) {
         {"32-bit header", program.substr(0, 4) + '\1' + program.substr(5), "64-bit"},
         {"records appended", program + std::string(100, 'R'), "appended"},
         {"section table cut", program.substr(0, program.size() - 10), "outside the file"},
+        {"name table not a string table", unnamed, "section-name table"},
         {"empty", "", "cannot read"},
     };
     for (const Case &c : cases) {

@@ -340,6 +340,8 @@ static int elf_read_sections(const ByteSource *s, const unsigned char *h, ElfLay
     }
     elf->shstrndx = (int)shstrndx;
     const ElfSection &names = elf->sections[shstrndx];
+    // Any other type reads as no names at all, and a rewrite could not find its section again.
+    if (names.type != SHT_STRTAB_TYPE) return fail("the section-name table is not a string table");
     if (names.size > SECTION_READ_LIMIT) return fail("section-name table too large");
     elf->names.resize((size_t)names.size);
     if (!source_read(s, names.offset, elf->names.data(), names.size))
