@@ -327,6 +327,26 @@ TEST_F(GuiTest, GadgetNumbersReplaceAndDynamicHandlesWork) {
     EXPECT_EQ(gadget_button(8, 0, 0, 10, 10, "no list"), 0); // the GadgetList went too
 }
 
+TEST_F(GuiTest, ClickOnAPictureEndsAnAboutStyleLoop) {
+    ASSERT_NE(window_open(1, 0, 0, 64, 32, "about", WINDOW_POPUP | WINDOW_CENTRE), 0);
+    std::vector<uint8_t> bmp = make_bmp(1, 1, 24, {9, 9, 9, 0}, {}, 0);
+    intptr_t picture = image_catch(29, bmp.data(), bmp.size());
+    ASSERT_NE(gadget_image(39, 0, 0, 64, 32, picture), 0);
+    event_queue_clear();
+    event_post(EVENT_MENU, 0, 6); // kind -1: the loop goes on
+    event_post(EVENT_GADGET, 0, 5, 0x300);
+    ASSERT_EQ(gui_test_click_gadget(39), 1);
+    int loops = 0, code;
+    do {
+        code = event_wait();
+        loops++;
+    } while (code != EVENT_CLOSE_WINDOW && event_kind() != 0);
+    EXPECT_EQ(loops, 3);
+    EXPECT_EQ(event_source(), 39);
+    EXPECT_EQ(event_window(), 1);
+    image_shutdown();
+}
+
 // ---- Menus --------------------------------------------------------------------------------------
 
 TEST_F(GuiTest, ChoosingAMenuItemGivesItsId) {

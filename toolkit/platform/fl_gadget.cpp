@@ -423,7 +423,7 @@ static PlatContainer *fl_panel_add(PlatWidget *g, int position, const char *text
     Fl_Group::current(nullptr);
     page->box(FL_THIN_UP_BOX);
     page->resizable(nullptr);
-    page->labelsize(FL_GADGET_FONT_SIZE - 1);
+    page->labelsize(FL_GADGET_FONT_SIZE - 2); // four short tabs fit in a narrow panel
     page->copy_label(fl_label_text(text).c_str());
     page->hide();
     int count = tabs->children();

@@ -262,7 +262,6 @@ static void fl_centre(uint32_t flags, PlatWindow *parent, int *x, int *y, int *w
         return;
     }
     Fl_Window *over = parent ? (Fl_Window *)parent : Fl::first_window();
-    if (!over) over = nullptr;
     int ox = over ? over->x() : sx, oy = over ? over->y() : sy;
     int ow = over ? over->w() : sw, oh = over ? over->h() : sh;
     *x = ox + (ow - *w) / 2;
@@ -280,6 +279,15 @@ static void fl_apply_style(PlatWindow *win, uint32_t flags, int w, int h) {
         win->size_range(1, 1);
     else
         win->size_range(w, h, w, h);
+}
+
+// The screen's work area for the window (no native maximise state in this layer).
+static void fl_maximise(PlatWindow *win) {
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h, win->x(), win->y());
+    event_post(EVENT_MAXIMISED, win->id);
+    win->size_range(1, 1);
+    win->resize(x, y, w, h);
 }
 
 PlatWindow *plat_window_open(objnum id, int x, int y, int w, int h, const char *title,
@@ -308,6 +316,7 @@ PlatWindow *plat_window_open(objnum id, int x, int y, int w, int h, const char *
     if (!(flags & WINDOW_INVISIBLE)) {
         win->show();
         if (flags & WINDOW_MINIMISED) win->iconize();
+        if ((flags & WINDOW_MAXIMISED) && !(flags & WINDOW_MINIMISED)) fl_maximise(win);
     }
     return win;
 }
