@@ -211,6 +211,20 @@ TEST_F(CheckTest, AnUndecodableGameIconLeavesThePlayersOwn) {
         << r.output;
 }
 
+TEST_F(CheckTest, ShowsItsWindowForAFewFramesAndCleansUp) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    std::string shot = path("frame.png");
+    RunResult r = run(fixture_game_bytes(player, records),
+                      ("--frames 3 --screenshot '" + shot + "'").c_str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    Bytes png = file_bytes(shot);
+    int w = 0, h = 0;
+    ASSERT_EQ(media_detect(png.data(), (int64_t)png.size()), MEDIA_PNG);
+    EXPECT_EQ(fixture_png_size(png, &w, &h), 1);
+    EXPECT_EQ(w * 10000 + h, 800 * 10000 + 600);
+    EXPECT_EQ(leftovers("game.exe"), 1) << "only the screenshot stays";
+}
+
 TEST_F(CheckTest, UnknownArgumentsAreRefusedBeforeAnythingIsUnpacked) {
     RunResult r = run(fixture_game_bytes(player, records), "--frames zero");
     EXPECT_EQ(r.status, 2);

@@ -142,6 +142,13 @@ Bytes fixture_png(int width, int height) {
     return out;
 }
 
+int fixture_png_size(const Bytes &png, int *width, int *height) {
+    if (png.size() < 24 || memcmp(png.data() + 12, "IHDR", 4) != 0) return 0;
+    *width = png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19];
+    *height = png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23];
+    return 1;
+}
+
 Bytes fixture_bmp(int width, int height) {
     int stride = (width * 3 + 3) / 4 * 4;
     Bytes out;

@@ -41,6 +41,8 @@ Bytes fixture_zip(const std::vector<std::pair<std::string, Bytes>> &entries);
 Bytes fixture_png(int width, int height);
 Bytes fixture_bmp(int width, int height);
 Bytes fixture_wav();
+// Width and height from a PNG's header; 1 when it has one.
+int fixture_png_size(const Bytes &png, int *width, int *height);
 Bytes fixture_ogg(); // half a second of Ogg Vorbis
 
 // The six records of a complete game: engine, zlib, level, archive, music, logo.
