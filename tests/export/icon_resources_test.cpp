@@ -213,6 +213,10 @@ TEST_F(IconResourcesTest, RefusesFilesItCannotRewriteSafely) {
     std::string unnamed = program;
     size_t names = (size_t)get32(program, 40) + 64 * (size_t)(uint16_t)get32(program, 62);
     put32(&unnamed, names + 4, 0);
+    // A section whose name points just past the name table: after a rewrite appended ".mvrsrc"
+    // there, it would be taken for the resource section.
+    std::string misnamed = program;
+    put32(&misnamed, (size_t)get32(program, 40) + 64, (uint32_t)get32(program, names + 32));
     struct Case {
         const char *what;    // the fault
         std::string content; // the file offered
@@ -223,6 +227,7 @@ TEST_F(IconResourcesTest, RefusesFilesItCannotRewriteSafely) {
         {"records appended", program + std::string(100, 'R'), "appended"},
         {"section table cut", program.substr(0, program.size() - 10), "outside the file"},
         {"name table not a string table", unnamed, "section-name table"},
+        {"name past the name table", misnamed, "outside the section-name table"},
         {"empty", "", "cannot read"},
     };
     for (const Case &c : cases) {

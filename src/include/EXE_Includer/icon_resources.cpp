@@ -346,6 +346,11 @@ static int elf_read_sections(const ByteSource *s, const unsigned char *h, ElfLay
     elf->names.resize((size_t)names.size);
     if (!source_read(s, names.offset, elf->names.data(), names.size))
         return fail("cannot read the section names");
+    // A rewrite appends the new name at the table's end: a name pointing there would become
+    // ".mvrsrc" too and hide the real section.
+    for (const ElfSection &sec : elf->sections)
+        if (sec.name >= elf->names.size())
+            return fail("a section name lies outside the section-name table");
     return 1;
 }
 
