@@ -78,6 +78,9 @@ static void fl_feed_input(int event, Fl_Window *w) {
     switch (event) {
     case FL_KEYDOWN:
     case FL_KEYUP:
+        // Key events only reach the window with the keyboard: without a window manager there is
+        // no focus event to tell us, so a key counts as proof.
+        input_set_foreground(1);
         input_set_key(input_key_from_native(Fl::event_key()), event == FL_KEYDOWN);
         break;
     case FL_PUSH:
