@@ -77,7 +77,7 @@ static void input_paint(int pointer_x, int pointer_y) {
     if (cell->object_id == e.current_object) return;
     if (e.current_object == OBJECT_START) map_replace_object(OBJECT_START, OBJECT_WEED);
     if (!placement_allowed(e.current_object)) return;
-    cell->object_id = e.current_object;
+    map_set_object(x, y, e.current_object);
     cell->long1 = e.current_long1;
     cell->long2 = e.current_long2;
 }

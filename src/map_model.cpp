@@ -23,6 +23,7 @@ int map_start() {
     g_map.edit.mouse_y = -1;
     g_map.edit.lock_x = -1;
     g_map.edit.lock_y = -1;
+    map_tally_invalidate();
     g_map.started = 1;
     return 1;
 }
@@ -91,15 +92,64 @@ void map_new(int64_t width, int64_t height) {
     }
     game_settings_reset(&g_map.settings);
     std::memset(&g_map.cell_strings, 0, sizeof g_map.cell_strings);
+    map_tally_invalidate();
 }
 
 void map_resize(int64_t width, int64_t height) {
     map_set_size(width, height);
+    map_tally_invalidate(); // cells enter or leave the map
 }
 
 // ---- Object counts and the creature limit -------------------------------------------------------
 
-int64_t map_count_object(int32_t object_id, int64_t stop_at) {
+void map_tally_invalidate() {
+    g_map.tally.valid = 0;
+    g_map.tally.start_x = -1;
+    g_map.tally.start_y = -1;
+}
+
+static int tally_tracks(int32_t object_id) {
+    return object_id >= 0 && object_id < OBJECT_COUNT;
+}
+
+// The counts hold for the cells and for the size they were taken at.
+static int tally_current() {
+    const ObjectTally &t = g_map.tally;
+    return t.valid && t.width == g_map.map_width && t.height == g_map.map_height;
+}
+
+// One pass over the map counts every id at once.
+static void tally_refresh() {
+    ObjectTally &t = g_map.tally;
+    if (tally_current()) return;
+    std::memset(t.count, 0, sizeof t.count);
+    if (!g_map.cells) return;
+    int32_t columns = map_columns(), rows = map_rows();
+    for (int32_t x = 0; x < columns; x++) {
+        const MapCell *column = &g_map.cells[(size_t)x * MAP_ARRAY_SIDE];
+        for (int32_t y = 0; y < rows; y++)
+            if (tally_tracks(column[y].object_id)) t.count[column[y].object_id]++;
+    }
+    t.width = g_map.map_width;
+    t.height = g_map.map_height;
+    t.valid = 1;
+}
+
+void map_set_object(int32_t x, int32_t y, int32_t object_id) {
+    MapCell *cell = map_cell(x, y);
+    ObjectTally &t = g_map.tally;
+    if (tally_current() && map_cell_in_map(x, y)) {
+        if (tally_tracks(cell->object_id)) t.count[cell->object_id]--;
+        if (tally_tracks(object_id)) t.count[object_id]++;
+    }
+    cell->object_id = object_id;
+    if (object_id == OBJECT_START) {
+        t.start_x = x;
+        t.start_y = y;
+    }
+}
+
+static int64_t map_scan_object(int32_t object_id, int64_t stop_at) {
     if (!g_map.cells) return 0;
     int64_t count = 0;
     int32_t columns = map_columns(), rows = map_rows();
@@ -111,13 +161,40 @@ int64_t map_count_object(int32_t object_id, int64_t stop_at) {
     return count;
 }
 
+int64_t map_count_object(int32_t object_id, int64_t stop_at) {
+    if (!tally_tracks(object_id)) return map_scan_object(object_id, stop_at);
+    tally_refresh();
+    return g_map.tally.count[object_id];
+}
+
+// The one remembered cell holds the only copy of `from`: no scan needed.
+static int tally_replace_known_cell(int32_t from, int32_t to) {
+    ObjectTally &t = g_map.tally;
+    if (from != OBJECT_START || t.count[from] != 1 || !map_cell_in_map(t.start_x, t.start_y))
+        return 0;
+    if (map_cell(t.start_x, t.start_y)->object_id != from) return 0;
+    map_set_object(t.start_x, t.start_y, to);
+    return 1;
+}
+
 void map_replace_object(int32_t from, int32_t to) {
     if (!g_map.cells) return;
+    if (tally_tracks(from)) {
+        tally_refresh();
+        if (g_map.tally.count[from] == 0 || tally_replace_known_cell(from, to)) return;
+    }
     int32_t columns = map_columns(), rows = map_rows();
     for (int32_t x = 0; x < columns; x++) {
         MapCell *column = &g_map.cells[(size_t)x * MAP_ARRAY_SIDE];
         for (int32_t y = 0; y < rows; y++)
             if (column[y].object_id == from) column[y].object_id = to;
+    }
+    ObjectTally &t = g_map.tally;
+    if (tally_current() && tally_tracks(from) && tally_tracks(to) && from != to) {
+        t.count[to] += t.count[from];
+        t.count[from] = 0;
+    } else if (from != to) {
+        map_tally_invalidate();
     }
 }
 

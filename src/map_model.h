@@ -162,6 +162,16 @@ struct EditState {
 // NOTE: g_map holds std::string labels in its catalogue: never memset or memcpy the whole record;
 // it is zero at process start, and map_new resets what a new map resets.
 
+// Cells per object id inside the map, so that painting checks the creature limit and moves the
+// start object without scanning four million cells. Bulk writers (new, resize, open) mark it
+// stale and the next question rescans once; single cells change through map_set_object.
+struct ObjectTally {
+    int valid;                   // counts match the cells
+    int32_t width, height;       // map size the counts were taken for
+    int64_t count[OBJECT_COUNT]; // cells holding each id 0..28 inside the map
+    int32_t start_x, start_y;    // the start cell last placed by map_set_object, or -1
+};
+
 struct Map {
     int32_t map_width;            // columns of the map, 50..2048 after map_new/map_resize
     int32_t map_height;           // rows of the map
@@ -171,6 +181,7 @@ struct Map {
     EditState edit;               // view offset, pointer, lock and paint object
     GameSettings settings;        // game options
     int started;                  // map_start ran
+    ObjectTally tally;            // object counts for placement rules
 };
 
 extern Map g_map;
@@ -198,6 +209,11 @@ int32_t map_clamp_size(int64_t size); // above 2048 -> 2048, then below 50 -> 50
 void map_new(int64_t width, int64_t height);
 // Resize: clamp, size, view to (0, 0). No cell and no cell string changes.
 void map_resize(int64_t width, int64_t height);
+
+// NOTE: code that writes object ids into cells directly (rather than through map_set_object)
+// calls map_tally_invalidate afterwards, or the creature limit and start rule see old counts.
+void map_set_object(int32_t x, int32_t y, int32_t object_id); // long1/long2 stay
+void map_tally_invalidate();
 
 // Cells of the map (inside width and height, at most the array) holding object_id. Counting
 // stops once `stop_at` is reached (pass 0 to count them all).

@@ -213,6 +213,7 @@ static void project_apply(const ProjectEntries *e) {
     g_map.map_width = e->width;
     g_map.map_height = e->height;
     std::memcpy(g_map.cells, e->cells, (size_t)e->cells_size);
+    map_tally_invalidate();
     std::memcpy(&g_map.settings, e->settings.data(), e->settings.size());
     std::memcpy(&g_map.cell_strings, e->strings.data(), e->strings.size());
 }

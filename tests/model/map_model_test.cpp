@@ -16,7 +16,7 @@ class MapModelTest : public ::testing::Test {
         std::memset(&g_map.settings, 0, sizeof g_map.settings);
         map_new(100, 100);
     }
-    static void paint(int32_t x, int32_t y, int32_t id) { map_cell(x, y)->object_id = id; }
+    static void paint(int32_t x, int32_t y, int32_t id) { map_set_object(x, y, id); }
 };
 
 TEST_F(MapModelTest, CellNumberingIsColumnMajor) {
@@ -221,3 +221,39 @@ TEST_F(MapModelTest, SettingsBytesAreLittleEndianAtFixedOffsets) {
 }
 
 } // namespace
+
+// Counts the map's cells of an id the slow way, to check the kept tally against.
+static int64_t brute_count(int32_t id) {
+    int64_t n = 0;
+    for (int32_t x = 0; x < g_map.map_width; x++)
+        for (int32_t y = 0; y < g_map.map_height; y++) n += map_cell(x, y)->object_id == id;
+    return n;
+}
+
+TEST_F(MapModelTest, KeptCountsFollowPaintingResizingAndDirectWrites) {
+    const int32_t ids[] = {OBJECT_START, OBJECT_WOLF, OBJECT_KNIGHT, OBJECT_WEED, OBJECT_TREE};
+    auto check = [&](const char *step) {
+        for (int32_t id : ids)
+            EXPECT_EQ(map_count_object(id, 0), brute_count(id)) << step << " id " << id;
+    };
+    check("new");
+    paint(5, 5, OBJECT_WOLF);
+    paint(5, 5, OBJECT_KNIGHT); // replaces the wolf
+    paint(90, 90, OBJECT_WOLF);
+    check("painted");
+    map_resize(60, 60); // (90, 90) leaves the map
+    check("shrunk");
+    map_resize(100, 100);
+    check("grown");
+    map_cell(7, 7)->object_id = OBJECT_WOLF; // a direct write, then the promised invalidation
+    map_tally_invalidate();
+    check("direct write");
+    paint(10, 10, OBJECT_START);
+    map_replace_object(OBJECT_START, OBJECT_WEED); // the remembered start cell
+    check("start removed");
+    paint(11, 11, OBJECT_START);
+    paint(12, 12, OBJECT_START);
+    map_replace_object(OBJECT_START, OBJECT_WEED); // two of them: a full pass
+    check("starts removed");
+    EXPECT_EQ(map_cell(11, 11)->object_id, OBJECT_WEED);
+}
