@@ -409,7 +409,10 @@ static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
         StepKind kind;
         uint32_t bits = byte_step(pk, i, &kind);
         if (bits != COST_INFINITE) arrive_byte(nodes + (j + 1) * ARRIVALS, cur, bits, kind);
-        if (left >= MEM_PACK_RAW_BLOCK) // raw blocks from the cheapest way only: they are rare
+        // Raw blocks, from the cheapest way only, where no match starts (or to go on with a
+        // chain): they pay only where next to nothing repeats.
+        bool no_match = pk.cache_at[j] == pk.cache_at[j + 1];
+        if (left >= MEM_PACK_RAW_BLOCK && (no_match || cur[0].kind == STEP_RAW))
             arrive(nodes + (j + MEM_PACK_RAW_BLOCK) * ARRIVALS,
                    cur[0].cost + (cur[0].kind == STEP_RAW ? BITS_RAW_NEXT : BITS_RAW_FIRST),
                    cur[0].last, MEM_PACK_RAW_BLOCK, 0, STEP_RAW);

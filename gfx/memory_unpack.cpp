@@ -6,8 +6,7 @@
 #include "gfx/memory_pack_format.h"
 #include "gfx/memory_packer.h"
 
-// ---- Module state (process lifetime)
-// -------------------------------------------------------------
+// ---- Module state (process lifetime) ------------------------------------------------------------
 
 struct MemPackerState {
     const char *last_error; // reason of the last failed pack or unpack, "" after a success
@@ -21,83 +20,31 @@ const char *mem_packer_error() {
     return g_mem_packer.last_error;
 }
 
-// ---- Bit input
-// -----------------------------------------------------------------------------------
+// ---- Gamma numbers ------------------------------------------------------------------------------
 
-// The next bits of the stream, left-aligned in a 64-bit accumulator: bit 63 is the next one.
-// Words are added 32 at a time; past the block's end zero words are supplied and counted, so the
-// hot path has one test per word. Zero bits decode as the end code, so a cut stream stops soon,
-// and the caller then sees that bits past the end were consumed.
-struct BitIn {
-    uint64_t acc;          // pending bits, most significant first; unused bits are zero
-    int count;             // number of pending bits
-    const uint8_t *next;   // next word of the block
-    int64_t words_left;    // whole words left in the block
-    int64_t phantom_words; // zero words supplied past the block's end
+// Gamma numbers read 8 bits (four value/continuation pairs) at a time: for each byte, how many
+// pairs end the number (1..4, 0 when it goes on) and the value bits those pairs carry.
+struct GammaStep {
+    uint8_t pairs; // pairs up to and including the first continuation bit 0; 0: none in the byte
+    uint8_t value; // the value bits of those pairs (all four when pairs is 0)
 };
 
-// Makes at least n <= 32 bits pending. A word is loaded only when a bit of it is needed, so a
-// valid stream is never read past its last word (mem_unpack does not know the block's length).
-static inline void bits_need(BitIn &in, int n) {
-    if (in.count >= n) return;
-    uint32_t word = 0;
-    if (in.words_left > 0) {
-        word = mem_load_le32(in.next);
-        in.next += 4;
-        in.words_left--;
-    } else {
-        in.phantom_words++;
+struct GammaTable {
+    GammaStep step[256];
+    constexpr GammaTable() : step() {
+        for (int b = 0; b < 256; b++) {
+            int value = 0, pairs = 0;
+            for (int p = 0; p < 4 && !pairs; p++) {
+                value = value << 1 | (b >> (7 - 2 * p) & 1);
+                if (!(b >> (6 - 2 * p) & 1)) pairs = p + 1;
+            }
+            step[b] = {(uint8_t)pairs, (uint8_t)value};
+        }
     }
-    in.acc |= (uint64_t)word << (32 - in.count);
-    in.count += 32;
-}
+};
+static constexpr GammaTable g_gamma;
 
-// Takes n bits, 1 <= n <= count (the caller asked for them).
-static inline uint32_t bits_take(BitIn &in, int n) {
-    uint32_t v = (uint32_t)(in.acc >> (64 - n));
-    in.acc <<= n;
-    in.count -= n;
-    return v;
-}
-
-static inline void bits_skip(BitIn &in, int n) {
-    in.acc <<= n;
-    in.count -= n;
-}
-
-// True when the decoder has used a bit that lies past the end of the block.
-static inline bool bits_overrun(const BitIn &in) {
-    return in.phantom_words * 32 > in.count;
-}
-
-// A gamma number: value bits each followed by a continuation bit. 0 for one too long to be real
-// (more than 40 value bits), which every caller rejects.
-static inline uint64_t bits_gamma(BitIn &in) {
-    uint64_t v = 1;
-    for (int i = 0; i < 40; i++) {
-        bits_need(in, 2);
-        uint32_t pair = (uint32_t)(in.acc >> 62);
-        bits_skip(in, 2);
-        v = v << 1 | pair >> 1;
-        if (!(pair & 1)) return v;
-    }
-    return 0;
-}
-
-// Up to 63 bits (the low-bit count is a 6-bit field); more than 32 come in two parts.
-static inline uint64_t bits_take_wide(BitIn &in, int n) {
-    uint64_t v = 0;
-    while (n > 0) {
-        int part = n > 32 ? 32 : n;
-        bits_need(in, part);
-        v = v << part | bits_take(in, part);
-        n -= part;
-    }
-    return v;
-}
-
-// ---- Output
-// --------------------------------------------------------------------------------------
+// ---- Output -------------------------------------------------------------------------------------
 
 // Copies len bytes from `offset` back; the caller checked 1 <= offset <= pos and len <= size - pos.
 // Overlapping copies repeat their own output, as a byte-by-byte copy would.
@@ -123,139 +70,155 @@ static inline void out_copy(uint8_t *out, int64_t pos, uint64_t offset, uint64_t
     }
 }
 
-// ---- Decoder
-// -------------------------------------------------------------------------------------
+// ---- Decoder ------------------------------------------------------------------------------------
 
-struct Decoder {
-    BitIn in;             // the stream
-    uint8_t *out;         // destination
-    int64_t pos;          // bytes produced
-    int64_t size;         // the header's unpacked size: nothing is written past it
-    uint64_t last_offset; // offset of the last match, reused by repeat matches
-    int low_bits;         // offset bits stored plainly after the gamma part
-    int width;            // literal width, 7 or 8
-    uint8_t base;         // added to every literal
-};
+// Runs the stream to its end code; returns the bytes produced, or -1 for a damaged stream (reason
+// set). One loop with the whole state in locals, so that it stays in registers: this is the game
+// player's start-up path.
+//
+// The pending bits sit left-aligned in a 64-bit accumulator (bit 63 is the next one). A word is
+// loaded only when a bit of it is needed, so a valid stream is never read past its last word
+// (mem_unpack does not know the block's length). Past the block's end, zero words are supplied
+// and counted: zero bits read as the end code (or end the command under way), so a cut stream
+// stops soon, and the caller then sees that bits past the end were used.
+static int64_t decode_stream(const uint8_t *next, int64_t words_left, uint8_t *out, int64_t size,
+                             bool *cut) {
+    uint64_t acc = 0;    // pending bits, most significant first; unused bits are zero
+    int count = 0;       // number of pending bits
+    int64_t phantom = 0; // zero words supplied past the block's end
+    int64_t pos = 0;     // bytes produced
+    uint64_t last = MEM_PACK_FIRST_OFFSET; // offset of the last match
+    int low_bits = MEM_PACK_FIRST_LOWBITS; // offset bits stored plainly
+    int width = 8;                         // literal width
+    uint8_t base = 0;                      // added to every literal
 
-static bool decode_copy(Decoder &d, uint64_t offset, uint64_t len) {
-    if (offset == 0 || offset > (uint64_t)d.pos) {
-        mem_packer_set_error("a match reaches before the start of the data");
-        return false;
-    }
-    if (len > (uint64_t)(d.size - d.pos)) {
-        mem_packer_set_error("the data runs past its stated size");
-        return false;
-    }
-    out_copy(d.out, d.pos, offset, len, d.size);
-    d.pos += (int64_t)len;
-    return true;
-}
-
-// 01: a repeat match (gamma 2) or a match with a new offset.
-static bool decode_match(Decoder &d) {
-    uint64_t g = bits_gamma(d.in);
-    if (g == 0) return mem_packer_set_error("a match is damaged"), false;
-    if (g == 2) {
-        uint64_t len = bits_gamma(d.in);
-        if (len == 0) return mem_packer_set_error("a match is damaged"), false;
-        return decode_copy(d, d.last_offset, len);
-    }
-    uint64_t high = g - 3, low = 0;
-    if (d.low_bits > 0) low = bits_take_wide(d.in, d.low_bits);
-    // Any offset of 2^32 or more lies before the start; refusing it early keeps the shift exact.
-    if (high != 0 && (d.low_bits >= 32 || high >> (32 - d.low_bits) != 0))
-        return mem_packer_set_error("a match reaches before the start of the data"), false;
-    uint64_t offset = high << d.low_bits | low;
-    uint64_t len = bits_gamma(d.in);
-    if (len == 0) return mem_packer_set_error("a match is damaged"), false;
-    d.last_offset = offset;
-    return decode_copy(d, offset, len + mem_length_bonus(offset));
-}
-
-// 001 0000 1: raw blocks of 256 bytes, each followed by a continuation bit.
-static bool decode_raw(Decoder &d) {
-    do {
-        if (d.size - d.pos < MEM_PACK_RAW_BLOCK) {
-            mem_packer_set_error("the data runs past its stated size");
-            return false;
+    auto need = [&](int n) { // at least n <= 32 bits pending
+        if (count >= n) return;
+        uint32_t word = 0;
+        if (words_left > 0) {
+            word = mem_load_le32(next);
+            next += 4;
+            words_left--;
+        } else {
+            phantom++;
         }
-        uint8_t *o = d.out + d.pos;
-        for (int i = 0; i < MEM_PACK_RAW_BLOCK; i += 4) {
-            bits_need(d.in, 32);
-            uint32_t four = bits_take(d.in, 32);
-            o[i] = (uint8_t)(four >> 24);
-            o[i + 1] = (uint8_t)(four >> 16);
-            o[i + 2] = (uint8_t)(four >> 8);
-            o[i + 3] = (uint8_t)four;
+        acc |= (uint64_t)word << (32 - count);
+        count += 32;
+    };
+    auto take = [&](int n) { // 1 <= n <= count
+        uint32_t v = (uint32_t)(acc >> (64 - n));
+        acc <<= n;
+        count -= n;
+        return v;
+    };
+    auto gamma = [&]() -> uint64_t { // 0 for more than 40 value bits: refused by every caller
+        need(8);
+        GammaStep st = g_gamma.step[acc >> 56];
+        if (st.pairs) {
+            take(2 * st.pairs);
+            return (uint64_t)1 << st.pairs | st.value;
         }
-        d.pos += MEM_PACK_RAW_BLOCK;
-        bits_need(d.in, 1);
-    } while (bits_take(d.in, 1));
-    return true;
-}
-
-// 001 v: a zero byte, a one-byte copy, raw blocks or the literal-width command.
-static bool decode_short_code(Decoder &d) {
-    bits_need(d.in, 4);
-    uint32_t v = bits_take(d.in, 4);
-    if (v >= 2) return decode_copy(d, v - 1, 1);
-    if (v == 1) {
-        if (d.pos >= d.size)
-            return mem_packer_set_error("the data runs past its stated size"), false;
-        d.out[d.pos++] = 0;
+        take(8);
+        uint64_t v = 16 | st.value;
+        for (int i = 4; i < 40; i++) {
+            need(2);
+            uint32_t pair = take(2);
+            v = v << 1 | pair >> 1;
+            if (!(pair & 1)) return v;
+        }
+        return 0;
+    };
+    auto fail = [&](const char *why) -> int64_t {
+        mem_packer_set_error(why);
+        return -1;
+    };
+    auto copy = [&](uint64_t offset, uint64_t len) {
+        if (offset == 0 || offset > (uint64_t)pos) return false;
+        if (len > (uint64_t)(size - pos)) return false;
+        out_copy(out, pos, offset, len, size);
+        pos += (int64_t)len;
         return true;
-    }
-    bits_need(d.in, 2);
-    if (bits_take(d.in, 1)) return decode_raw(d);
-    d.width = 7 + (int)bits_take(d.in, 1);
-    d.base = 0;
-    if (d.width == 7) {
-        bits_need(d.in, 8);
-        d.base = (uint8_t)bits_take(d.in, 8);
-    }
-    return true;
-}
+    };
+    const char *before_start = "a match reaches before the start of the data";
+    const char *too_long = "the data runs past its stated size";
 
-// Runs the stream to its end code. False for a damaged stream (reason set). A stream cut short
-// still stops: the zero bits supplied past the block's end read as the end code (or end the
-// command under way), and the caller then checks that no such bit was used.
-static bool decode_stream(Decoder &d) {
     for (;;) {
-        bits_need(d.in, 9); // the longest literal; a command and the end code take more
-        uint64_t top = d.in.acc;
-        if (top >> 63) { // literal; several in a row are the common case
-            if (d.pos >= d.size)
-                return mem_packer_set_error("the data runs past its stated size"), false;
-            bits_skip(d.in, 1);
-            d.out[d.pos++] = (uint8_t)(bits_take(d.in, d.width) + d.base);
+        need(9);         // the longest literal; a command and the end code after it take more
+        if (acc >> 63) { // 1: literal
+            if (pos >= size) return fail(too_long);
+            out[pos++] = (uint8_t)((uint8_t)((acc << 1) >> (64 - width)) + base);
+            take(1 + width);
             continue;
         }
-        if (top >> 62) {
-            bits_skip(d.in, 2);
-            if (!decode_match(d)) return false;
-        } else if (top >> 61) {
-            bits_skip(d.in, 3);
-            if (!decode_short_code(d)) return false;
-        } else {
-            bits_skip(d.in, 3);
-            bits_need(d.in, 9);
-            uint32_t offset = bits_take(d.in, 7);
-            uint32_t len = bits_take(d.in, 2) + 2;
-            if (offset) {
-                d.last_offset = offset;
-                if (!decode_copy(d, offset, len)) return false;
-            } else if (len == 2) {
-                return true;
+        if (acc >> 62) { // 01: repeat match (gamma 2) or a match with its own offset
+            take(2);
+            uint64_t g = gamma(), offset = last, len;
+            if (g == 0) return fail("a match is damaged");
+            if (g > 2) {
+                uint64_t high = g - 3, low = 0;
+                for (int n = low_bits; n > 0; n -= 32) { // up to 63 bits, 32 at a time
+                    int part = n > 32 ? 32 : n;
+                    need(part);
+                    low = low << part | take(part);
+                }
+                // Any offset of 2^32 or more lies before the start; refused before the shift.
+                if (high != 0 && (low_bits >= 32 || high >> (32 - low_bits) != 0))
+                    return fail(before_start);
+                offset = last = high << low_bits | low;
+            }
+            len = gamma();
+            if (len == 0) return fail("a match is damaged");
+            if (g > 2) len += mem_length_bonus(offset);
+            if (offset == 0 || offset > (uint64_t)pos) return fail(before_start);
+            if (!copy(offset, len)) return fail(too_long);
+        } else if (acc >> 61) { // 001 v: zero byte, one-byte copy, raw blocks, literal width
+            take(3);
+            uint32_t v = take(4);
+            if (v >= 2) {
+                if (v - 1 > pos) return fail(before_start);
+                if (!copy(v - 1, 1)) return fail(too_long);
+            } else if (v == 1) {
+                if (pos >= size) return fail(too_long);
+                out[pos++] = 0;
+            } else if (take(1)) { // raw blocks of 256 bytes, each followed by a continuation bit
+                do {
+                    if (size - pos < MEM_PACK_RAW_BLOCK) return fail(too_long);
+                    for (int i = 0; i < MEM_PACK_RAW_BLOCK; i += 4) {
+                        need(32);
+                        mem_store_be32(out + pos + i, take(32));
+                    }
+                    pos += MEM_PACK_RAW_BLOCK;
+                    need(1);
+                } while (take(1));
             } else {
-                bits_need(d.in, (int)len + 1);
-                d.low_bits = (int)bits_take(d.in, (int)len + 1);
+                need(1);
+                width = 7 + (int)take(1);
+                base = 0;
+                if (width == 7) {
+                    need(8);
+                    base = (uint8_t)take(8);
+                }
+            }
+        } else { // 000 o n: short match, end code, low-bit count
+            take(3);
+            need(9);
+            uint32_t offset = take(7), len = take(2) + 2;
+            if (offset) {
+                last = offset;
+                if (offset > pos) return fail(before_start);
+                if (!copy(offset, len)) return fail(too_long);
+            } else if (len == 2) {
+                *cut = phantom * 32 > count; // a bit past the block's end was used
+                return pos;
+            } else {
+                need((int)len + 1);
+                low_bits = (int)take((int)len + 1);
             }
         }
     }
 }
 
-// ---- Header and checksum
-// -------------------------------------------------------------------------
+// ---- Header and checksum ------------------------------------------------------------------------
 
 static bool header_valid(const uint8_t *b) {
     return b[0] == MEM_PACK_MAGIC0 && b[1] == MEM_PACK_MAGIC1;
@@ -289,8 +252,7 @@ int64_t mem_pack_bound(int64_t length) {
     return length < 0 ? MEM_PACK_SLACK : length + MEM_PACK_SLACK;
 }
 
-// ---- Unpacking
-// -----------------------------------------------------------------------------------
+// ---- Unpacking ----------------------------------------------------------------------------------
 
 // The one decoder behind every unpack entry point. block_length < 0 means "not known": the caller
 // vouches for the block, and only the output is checked.
@@ -305,17 +267,12 @@ static int64_t unpack_block(const uint8_t *block, int64_t block_length, uint8_t 
     if (size > 0x7FFFFFFF || (int64_t)size > capacity)
         return mem_packer_set_error("the unpacked size does not fit the destination"), -1;
 
-    Decoder d = {};
-    d.in.next = block + MEM_PACK_HEADER_SIZE;
-    d.in.words_left = block_length < 0 ? INT64_MAX : (block_length - MEM_PACK_HEADER_SIZE) / 4;
-    d.out = destination;
-    d.size = size;
-    d.last_offset = MEM_PACK_FIRST_OFFSET;
-    d.low_bits = MEM_PACK_FIRST_LOWBITS;
-    d.width = 8;
-    if (!decode_stream(d)) return -1;
-    if (bits_overrun(d.in)) return mem_packer_set_error("the block is cut short"), -1;
-    if (d.pos != d.size) return mem_packer_set_error("the data ends before its stated size"), -1;
+    int64_t words = block_length < 0 ? INT64_MAX : (block_length - MEM_PACK_HEADER_SIZE) / 4;
+    bool cut = false;
+    int64_t produced = decode_stream(block + MEM_PACK_HEADER_SIZE, words, destination, size, &cut);
+    if (produced < 0) return -1;
+    if (cut) return mem_packer_set_error("the block is cut short"), -1;
+    if (produced != size) return mem_packer_set_error("the data ends before its stated size"), -1;
     if (stored_sum != 0 && mem_checksum(destination, size) != stored_sum)
         return mem_packer_set_error("checksum mismatch"), -1;
     mem_packer_set_error("");

@@ -9,8 +9,7 @@
 #include "gfx/memory_packer.h"
 #include "tests/packer/stream_builder.h"
 
-// ---- Corpus
-// --------------------------------------------------------------------------------------
+// ---- Corpus -------------------------------------------------------------------------------------
 
 static uint32_t next_random(uint32_t &seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -114,8 +113,7 @@ static Bytes pack(const Bytes &data, int level) {
     return block;
 }
 
-// ---- Round trips
-// ---------------------------------------------------------------------------------
+// ---- Round trips --------------------------------------------------------------------------------
 
 TEST(Pack, RoundTripsEveryLevel) {
     for (const CorpusItem &item : corpus()) {
@@ -166,8 +164,7 @@ TEST(Pack, ReturnsZeroWhenTheBlockDoesNotFit) {
     }
 }
 
-// ---- Choices the block shows
-// ---------------------------------------------------------------------
+// ---- Choices the block shows --------------------------------------------------------------------
 
 TEST(Pack, LiteralWidthFollowsTheFirst1024Bytes) {
     struct Case {

@@ -11,8 +11,7 @@
 
 typedef std::vector<uint8_t> Bytes;
 
-// ---- Writing streams by hand
-// ---------------------------------------------------------------------
+// ---- Writing streams by hand --------------------------------------------------------------------
 
 struct StreamBuilder {
     std::vector<uint32_t> words; // finished words
@@ -123,8 +122,7 @@ struct StreamBuilder {
     }
 };
 
-// ---- A slow reference reader
-// ---------------------------------------------------------------------
+// ---- A slow reference reader --------------------------------------------------------------------
 
 struct RefReport {
     bool ok = false;                // ended with the end code inside the block, size matched

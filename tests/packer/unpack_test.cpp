@@ -42,8 +42,7 @@ static Bytes pattern(size_t n, uint32_t seed) {
     return b;
 }
 
-// ---- Edge cases of the format
-// --------------------------------------------------------------------
+// ---- Edge cases of the format -------------------------------------------------------------------
 
 TEST(Unpack, WidthCommandAndEndCodeGiveAnEmptyBlock) {
     StreamBuilder s;
@@ -100,8 +99,7 @@ TEST(Unpack, SizeThreeHasChecksumZero) {
     EXPECT_EQ(unpack_ok(block), Bytes({1, 2, 3}));
 }
 
-// ---- Every command kind
-// --------------------------------------------------------------------------
+// ---- Every command kind -------------------------------------------------------------------------
 
 struct CommandCase {
     const char *name;
@@ -212,8 +210,7 @@ TEST(Unpack, LengthBonusAtEveryOffsetEdge) {
     EXPECT_EQ(unpack_ok(s.block()), s.expect);
 }
 
-// ---- Damaged blocks
-// ------------------------------------------------------------------------------
+// ---- Damaged blocks -----------------------------------------------------------------------------
 
 static void expect_refused(const Bytes &block, const char *why) {
     SCOPED_TRACE(why);
