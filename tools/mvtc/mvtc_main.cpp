@@ -16,6 +16,8 @@ int mvtc_extract(int argc, char **argv); // cmd_extract.cpp
 int mvtc_export(int argc, char **argv);  // cmd_export.cpp
 int mvtc_new(int argc, char **argv);     // cmd_new.cpp
 int mvtc_info(int argc, char **argv);    // cmd_info.cpp
+int mvtc_pack(int argc, char **argv);    // cmd_pack.cpp
+int mvtc_unpack(int argc, char **argv);  // cmd_pack.cpp
 
 // Commands register here as they land.
 static const MvtcCommand commands[] = {
@@ -26,6 +28,9 @@ static const MvtcCommand commands[] = {
      "[--no-low-polygon]: build the game of a project"},
     {"records", mvtc_records, "records GAME: list the records appended to an exported game"},
     {"extract", mvtc_extract, "extract GAME DIR: unpack every record of an exported game into DIR"},
+    {"pack", mvtc_pack,
+     "pack [--level N] IN OUT: pack a file into a block (level 0-9, 9 by default)"},
+    {"unpack", mvtc_unpack, "unpack IN OUT: unpack a block, refusing a damaged one"},
     {nullptr, nullptr, nullptr},
 };
 
