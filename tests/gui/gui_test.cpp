@@ -247,6 +247,29 @@ TEST_F(GuiTest, DigitsOnlyFieldRefusesTypedLetters) {
     EXPECT_EQ(gadget_get_text(34), "Test");
 }
 
+// The toolkit's texts are Windows-1252 bytes; the display shows them as characters.
+TEST_F(GuiTest, TextsKeepTheirCodePageBytes) {
+    ASSERT_NE(window_open(0, 0, 0, 300, 200, "Gr\xFC\xDF", WINDOW_CENTRE), 0);
+    ASSERT_NE(gadget_string(1, 5, 5, 190, 20, "Gr\xFC\xDF \x80"), 0);
+    EXPECT_EQ(gadget_get_text(1), "Gr\xFC\xDF \x80");
+    EXPECT_EQ(gui_test_type_text(1, "\xE4"), 1);
+    EXPECT_EQ(gadget_get_text(1), "Gr\xFC\xDF \x80\xE4");
+    // A character the code page cannot hold comes back as '?'.
+    gadget_set_text(1, "");
+    gui_test_type_text(1, "\xC5\x82"); // typed as UTF-8 by the keyboard
+    EXPECT_EQ(gadget_get_text(1), "?");
+    ASSERT_NE(gadget_string(2, 5, 30, 190, 20, "", GADGET_NUMERIC), 0);
+    EXPECT_EQ(gui_test_type_text(2, "\xB2"
+                                    "7"),
+              1); // a superscript two is no digit
+    ASSERT_NE(gadget_combobox(3, 5, 55, 190, 20), 0);
+    gadget_add_item(3, -1, "50 \x80 @ home & a/b_c\\d");
+    gadget_set_state(3, 0);
+    EXPECT_EQ(gadget_get_text(3), "50 \x80 @ home & a/b_c\\d");
+    ASSERT_NE(gadget_text(4, 5, 80, 190, 20, "mail@host"), 0);
+    EXPECT_EQ(gadget_get_text(4), "mail@host");
+}
+
 TEST_F(GuiTest, EditFieldsReportFocusAndChanges) {
     // Away from the pointer and the other suites' windows: no focus changes but ours.
     ASSERT_NE(window_open(0, 30, 700, 300, 100, "focus", 0), 0);

@@ -7,6 +7,7 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <cstring>
 
@@ -78,12 +79,18 @@ static void dialog_apply_script(Fl_Window *win, Fl_Widget *field, Fl_Widget *b1,
     Fl::check();
     if (script.probe) script.probe();
     if (field && !script.text.empty()) {
-        static char key[2];
+        static char key[8];
         Fl::focus(field);
-        for (char c : script.text) {
-            key[0] = c, key[1] = 0;
-            Fl::e_text = key, Fl::e_length = 1, Fl::e_keysym = (unsigned char)c, Fl::e_state = 0;
+        std::string utf8 = fl_from_ansi(script.text.c_str());
+        for (size_t i = 0; i < utf8.size();) {
+            int n = fl_utf8len1(utf8[i]);
+            if (n < 1 || i + n > utf8.size()) n = 1;
+            std::memcpy(key, utf8.data() + i, (size_t)n);
+            key[n] = 0;
+            Fl::e_text = key, Fl::e_length = n, Fl::e_state = 0;
+            Fl::e_keysym = n == 1 ? (unsigned char)key[0] : 0;
             Fl::handle(FL_KEYBOARD, win);
+            i += (size_t)n;
         }
     }
     if (script.keysym == 0) {
@@ -116,8 +123,8 @@ static void dialog_close_cb(Fl_Widget *w, void *data) {
     w->hide();
 }
 
-static const char *dialog_title(const char *title) {
-    return title && *title ? title : DIALOG_TITLE;
+static std::string dialog_title(const char *title) {
+    return title && *title ? fl_from_ansi(title) : std::string(DIALOG_TITLE);
 }
 
 static void dialog_centre(Fl_Window *win) {
@@ -185,7 +192,8 @@ int plat_message_box(const char *title, const char *text, int flags) {
     int icon = flags & 0xF0;
     fl_font(FL_HELVETICA, FL_GADGET_FONT_SIZE + 1);
     int tw = MESSAGE_TEXT_WIDTH, th = 0;
-    fl_measure(text ? text : "", tw, th, 0);
+    std::string shown = fl_from_ansi(text);
+    fl_measure(shown.c_str(), tw, th, 0);
     int text_x = MESSAGE_MARGIN + (icon ? MESSAGE_ICON + MESSAGE_MARGIN : 0);
     int buttons_w = set.count * (MESSAGE_BUTTON_W + 10) - 10;
     int w = text_x + tw + MESSAGE_MARGIN;
@@ -193,7 +201,8 @@ int plat_message_box(const char *title, const char *text, int flags) {
     int body = th > MESSAGE_ICON ? th : MESSAGE_ICON;
     int h = MESSAGE_MARGIN + body + MESSAGE_MARGIN + MESSAGE_BUTTON_H + MESSAGE_MARGIN;
     Fl_Group::current(nullptr);
-    Fl_Double_Window *win = new Fl_Double_Window(w, h, dialog_title(title));
+    Fl_Double_Window *win = new Fl_Double_Window(w, h);
+    win->copy_label(dialog_title(title).c_str());
     DialogAnswer answer = {set.cancel, set.cancel, win};
     if (icon) new MvMessageIcon(MESSAGE_MARGIN, MESSAGE_MARGIN, icon);
     Fl_Box *label = new Fl_Box(text_x, MESSAGE_MARGIN, tw, body);
@@ -227,8 +236,8 @@ int plat_input_box(const char *title, const char *prompt, const char *default_te
     *answer_text = "";
     if (!plat_ready()) return 0;
     Fl_Group::current(nullptr);
-    Fl_Double_Window *win =
-        new Fl_Double_Window(REQUESTER_INPUT_WIDTH, REQUESTER_INPUT_HEIGHT, dialog_title(title));
+    Fl_Double_Window *win = new Fl_Double_Window(REQUESTER_INPUT_WIDTH, REQUESTER_INPUT_HEIGHT);
+    win->copy_label(dialog_title(title).c_str());
     DialogAnswer answer = {0, 0, win};
     Fl_Box *label = new Fl_Box(10, 10, 280, 22);
     label->copy_label(fl_label_text(prompt).c_str());
@@ -236,7 +245,7 @@ int plat_input_box(const char *title, const char *prompt, const char *default_te
     label->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_CLIP);
     Fl_Input *field = new Fl_Input(10, 32, 275, 21);
     field->textsize(FL_GADGET_FONT_SIZE);
-    field->value(default_text ? default_text : "");
+    field->value(fl_from_ansi(default_text).c_str());
     field->position(field->size()); // caret after the last character
     Fl_Return_Button *ok = new Fl_Return_Button(110, 67, 80, 25, "OK");
     ok->labelsize(FL_GADGET_FONT_SIZE);
@@ -246,7 +255,7 @@ int plat_input_box(const char *title, const char *prompt, const char *default_te
     win->callback(dialog_close_cb, &answer); // the close box and Escape cancel
     dialog_centre(win);
     fl_run_modal(win, field, ok, nullptr);
-    if (answer.value) *answer_text = field->value();
+    if (answer.value) *answer_text = fl_to_ansi(field->value());
     delete win;
     return answer.value;
 }
@@ -297,10 +306,12 @@ int plat_file_dialog(const PlatFileDialog *d, std::string *path, int *chosen_fil
     Fl_Native_File_Chooser chooser;
     chooser.type(d->save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
                          : Fl_Native_File_Chooser::BROWSE_FILE);
-    chooser.title(dialog_title(d->title.c_str()));
+    std::string title = dialog_title(d->title.c_str());
+    chooser.title(title.c_str());
     std::string filters;
     for (size_t i = 0; i < d->labels.size(); i++)
-        filters += d->labels[i] + "\t" + chooser_pattern(d->filters[i]) + "\n";
+        filters +=
+            fl_from_ansi(d->labels[i].c_str()) + "\t" + chooser_pattern(d->filters[i]) + "\n";
     if (!filters.empty()) chooser.filter(filters.c_str());
     if (d->filter_index >= 0 && d->filter_index < (int)d->labels.size())
         chooser.filter_value(d->filter_index);

@@ -9,6 +9,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <cstring>
 
@@ -61,22 +62,43 @@ static Fl_Widget *g_unfocus_reported; // old field whose loss of focus was alrea
 
 // FLTK treats '@' as the start of a symbol; doubling it shows the character itself.
 std::string fl_label_text(const char *text) {
-    std::string out;
-    for (const char *p = text ? text : ""; *p; p++) {
-        if (*p == '@') out += '@';
-        out += *p;
+    std::string utf8 = fl_from_ansi(text), out;
+    for (char c : utf8) {
+        if (c == '@') out += '@';
+        out += c;
     }
     return out;
 }
 
-// Menu-style item labels (combo entries): '/', '\', '&' and '_' are taken literally.
+std::string fl_label_plain(const char *label) {
+    std::string out;
+    for (const char *p = label ? label : ""; *p; p++) {
+        if (p[0] == '@' && p[1] == '@') p++;
+        out += *p;
+    }
+    return fl_to_ansi(out.c_str());
+}
+
+// Menu-style item labels (combo entries): '/', backslash and '_' are escaped for the menu parser,
+// '&' is doubled so that it shows instead of underlining the next letter.
 static std::string fl_item_text(const char *text) {
     std::string out;
     for (const char *p = text ? text : ""; *p; p++) {
-        if (*p == '/' || *p == '\\' || *p == '&' || *p == '_') out += '\\';
+        if (*p == '/' || *p == '\\' || *p == '_') out += '\\';
+        if (*p == '&') out += '&';
         out += *p;
     }
     return fl_label_text(out.c_str());
+}
+
+// An item label back to the toolkit's text.
+static std::string fl_item_plain(const char *label) {
+    std::string out;
+    for (const char *p = label ? label : ""; *p; p++) {
+        if (p[0] == '&' && p[1] == '&') p++;
+        out += *p;
+    }
+    return fl_label_plain(out.c_str());
 }
 
 // ---- Control classes --------------------------------------------------------------------------
@@ -297,7 +319,7 @@ PlatWidget *plat_gadget_create(int kind, PlatContainer *in, objnum window_id, ob
     widget->callback(kind == GADGET_KIND_STRING ? fl_string_callback : fl_gadget_callback, g);
     widget->labelsize(FL_GADGET_FONT_SIZE);
     if (kind != GADGET_KIND_STRING && kind != GADGET_KIND_COMBOBOX) plat_gadget_set_text(g, text);
-    if (kind == GADGET_KIND_STRING) ((Fl_Input *)widget)->value(text ? text : "");
+    if (kind == GADGET_KIND_STRING) ((Fl_Input *)widget)->value(fl_from_ansi(text).c_str());
     parent->add(widget);
     widget->redraw();
     return g;
@@ -322,10 +344,10 @@ void plat_gadget_set_text(PlatWidget *g, const char *text) {
     const char *t = text ? text : "";
     switch (g->kind) {
     case GADGET_KIND_STRING:
-        ((Fl_Input *)g->w)->value(t);
+        ((Fl_Input *)g->w)->value(fl_from_ansi(t).c_str());
         return;
     case GADGET_KIND_COMBOBOX:
-        if (g->flags & GADGET_COMBO_EDIT) ((Fl_Input_Choice *)g->w)->value(t);
+        if (g->flags & GADGET_COMBO_EDIT) ((Fl_Input_Choice *)g->w)->value(fl_from_ansi(t).c_str());
         return;
     case GADGET_KIND_PANEL:
         return;
@@ -342,16 +364,16 @@ void plat_gadget_set_text(PlatWidget *g, const char *text) {
 std::string plat_gadget_get_text(PlatWidget *g) {
     switch (g->kind) {
     case GADGET_KIND_STRING:
-        return ((Fl_Input *)g->w)->value();
+        return fl_to_ansi(((Fl_Input *)g->w)->value());
     case GADGET_KIND_COMBOBOX: {
-        if (g->flags & GADGET_COMBO_EDIT) return ((Fl_Input_Choice *)g->w)->value();
+        if (g->flags & GADGET_COMBO_EDIT) return fl_to_ansi(((Fl_Input_Choice *)g->w)->value());
         const Fl_Menu_Item *item = ((Fl_Choice *)g->w)->mvalue();
-        return item && item->label() ? item->label() : "";
+        return item ? fl_item_plain(item->label()) : "";
     }
     case GADGET_KIND_PANEL: {
         Fl_Tabs *tabs = (Fl_Tabs *)g->w;
         Fl_Widget *page = tabs->children() ? tabs->value() : nullptr;
-        return page && page->label() ? page->label() : "";
+        return page ? fl_label_plain(page->label()) : "";
     }
     default:
         return g->text;
@@ -533,19 +555,24 @@ int plat_gadget_type(PlatWidget *g, const char *text) {
                            : nullptr;
     if (!input || plat_gadget_hidden(g) || !input->active_r()) return 0;
     Fl::focus(input);
-    int before = input->size();
-    static char key[2];
-    for (const char *p = text ? text : ""; *p; p++) {
-        key[0] = *p;
-        key[1] = 0;
+    size_t before = fl_to_ansi(input->value()).size();
+    std::string utf8 = fl_from_ansi(text);
+    static char key[8];
+    // One key press per character, as the keyboard delivers them (one UTF-8 character each).
+    for (size_t i = 0; i < utf8.size();) {
+        int n = fl_utf8len1(utf8[i]);
+        if (n < 1 || i + n > utf8.size()) n = 1;
+        std::memcpy(key, utf8.data() + i, (size_t)n);
+        key[n] = 0;
         Fl::e_text = key;
-        Fl::e_length = 1;
-        Fl::e_keysym = (unsigned char)*p;
+        Fl::e_length = n;
+        Fl::e_keysym = n == 1 ? (unsigned char)key[0] : 0;
         Fl::e_state = 0;
         Fl::e_number = FL_KEYBOARD;
         input->handle(FL_KEYBOARD);
+        i += (size_t)n;
     }
-    return input->size() - before;
+    return (int)(fl_to_ansi(input->value()).size() - before);
 }
 
 int plat_gadget_select_tab(PlatWidget *g, int tab) {

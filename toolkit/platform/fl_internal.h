@@ -43,6 +43,13 @@ struct MvWindow : Fl_Double_Window {
 
 // The toolkit window a widget belongs to, or nullptr.
 MvWindow *fl_toolkit_window(Fl_Widget *w);
+// The toolkit's Windows-1252 texts to FLTK's UTF-8 (a text that already is UTF-8 with
+// non-ASCII characters, such as a file path, passes unchanged), and back ('?' for characters
+// the code page cannot hold).
+std::string fl_from_ansi(const char *text);
+std::string fl_to_ansi(const char *text);
+// A label as FLTK keeps it back to the toolkit's text ("@@" was a single '@').
+std::string fl_label_plain(const char *label);
 // Copies a text for a label: FLTK reads '@' as a symbol marker and '&' as a shortcut mark;
 // the gadgets show the text as given (except '&', kept as a mnemonic like the old controls).
 std::string fl_label_text(const char *text);

@@ -187,7 +187,8 @@ void plat_gadget_tooltip(PlatWidget *g, const char *text, const char *title, int
     }
     TipInfo tip;
     // "\r\n" and a lone "\r" both break the line like "\n".
-    for (const char *p = text; *p; p++) {
+    std::string utf8 = fl_from_ansi(text);
+    for (const char *p = utf8.c_str(); *p; p++) {
         if (*p == '\r') {
             tip.text += '\n';
             if (p[1] == '\n') p++;
@@ -195,7 +196,7 @@ void plat_gadget_tooltip(PlatWidget *g, const char *text, const char *title, int
             tip.text += *p;
         }
     }
-    tip.title = title ? title : "";
+    tip.title = fl_from_ansi(title);
     tip.icon = icon;
     g_tip.tips[w] = tip;
 }

@@ -303,7 +303,7 @@ PlatWindow *plat_window_open(objnum id, int x, int y, int w, int h, const char *
     }
     Fl_Group::current(nullptr);
     PlatWindow *win = placed ? new PlatWindow(x, y, w, h, nullptr) : new PlatWindow(w, h, nullptr);
-    win->copy_label(title ? title : "");
+    win->copy_label(fl_from_ansi(title).c_str());
     win->id = id;
     win->flags = flags;
     win->client = new Fl_Group(0, 0, w, h);
@@ -355,7 +355,7 @@ int plat_window_visible(PlatWindow *win) {
 }
 
 void plat_window_set_title(PlatWindow *win, const char *title) {
-    win->copy_label(title ? title : "");
+    win->copy_label(fl_from_ansi(title).c_str());
 }
 
 void plat_window_activate(PlatWindow *win) {
@@ -439,7 +439,7 @@ PlatMenu *plat_menu_create(PlatWindow *win, int style) {
 }
 
 static void fl_menu_add(PlatMenu *menu, int type, int id, const char *text) {
-    menu->texts.push_back(text ? text : "");
+    menu->texts.push_back(fl_label_text(text));
     MenuEntry e = {type, id, 0, menu->texts.back().c_str()};
     menu->entries.push_back(e);
     fl_menu_rebuild(menu);
