@@ -164,15 +164,6 @@ static inline uint32_t offset_bits(uint32_t offset, int low_bits) {
     return 2 + gamma_bits((offset >> low_bits) + 3) + low_bits;
 }
 
-// Bits of a match of len bytes whose offset part costs off_bits; COST_INFINITE when the length
-// cannot be coded at that offset.
-static inline uint32_t match_bits(uint32_t offset, uint32_t len, uint32_t off_bits) {
-    if (offset <= MEM_PACK_SHORT_OFFSETS && len <= 5) return BITS_SHORT;
-    uint32_t bonus = mem_length_bonus(offset);
-    if (len < bonus + 2) return COST_INFINITE;
-    return off_bits + gamma_bits(len - bonus);
-}
-
 static inline uint32_t low_bits_command_bits(int k) {
     return k < 16 ? 16 : k < 32 ? 17 : 18;
 }
