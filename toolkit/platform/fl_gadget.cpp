@@ -183,7 +183,8 @@ struct MvImageButton : Fl_Button {
     using Fl_Button::Fl_Button;
     void draw() override {
         Fl_Boxtype b = value() ? (down_box() ? down_box() : fl_down(box())) : box();
-        draw_box(b, value() ? selection_color() : color());
+        // Pressed in: a sunken frame tinted with the selection colour, plain to see at 20 pixels.
+        draw_box(b, value() ? fl_color_average(FL_SELECTION_COLOR, color(), 0.45f) : color());
         PlatWidget *g = fl_gadget_of(this);
         Fl_RGB_Image *img = active_r() ? g->image : g->image_grey;
         if (img) {
