@@ -1,9 +1,11 @@
 // Writing "JC" blocks. The writer prices every way of coding the data in bits (literals, zero
 // bytes and one-byte copies, raw blocks, short matches, matches and repeat matches) and takes the
 // cheapest path through each stretch of the source: a forward shortest-path pass over positions
-// whose nodes remember the last match offset of their best path. Matches come from a binary-tree
-// match finder over the window, so each position is indexed once and searched once. The offset
-// low-bit count is re-chosen per stretch when a different one pays for its own command.
+// whose nodes remember the last match offset of their best path, with combined steps (a match,
+// a few single bytes, a repeat of the match) so that a repeat match is not lost to a path that
+// came another way. Matches come from a binary-tree match finder over the window, so each
+// position is indexed once and searched once. The offset low-bit count is re-chosen per stretch
+// when a different one pays for its own command; the literal width follows the bytes.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,29 +14,25 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define HASH_BITS 16
-#define HASH_SIZE (1u << HASH_BITS)
-#define NO_POS    0u // tree links and hash heads hold position + 1
-#ifndef SEGMENT
-#define SEGMENT 32768 // positions priced together; one shortest-path pass each
-#endif
-#ifndef NICE_LENGTH
-#define NICE_LENGTH 128 // a match this long is taken at once and not priced further
-#endif
-#ifndef TREE_DEPTH
-#define TREE_DEPTH 48 // tree nodes visited per position
-#endif
-#define MAX_MATCHES    64   // matches kept per position (strictly growing lengths)
-#define LONG_SKIP_HEAD 64   // positions indexed at the start of a very long match
-#define LONG_SKIP_TAIL 1024 // and at its end; the middle of a long run is not indexed
+#define HASH_BITS      16
+#define HASH_SIZE      (1u << HASH_BITS)
+#define NO_POS         0u    // tree links and hash heads hold position + 1
+#define SEGMENT        32768 // positions priced together; one shortest-path pass each
+#define NICE_LENGTH    128   // a match this long is taken at once and not priced further
+#define TREE_DEPTH     48    // tree nodes visited per position
+#define MAX_MATCHES    64    // matches kept per position
+#define LONG_SKIP_HEAD 64    // positions indexed at the start of a very long match
+#define LONG_SKIP_TAIL 1024  // and at its end; the middle of a long run is not indexed
 #define COST_INFINITE  0xFFFFFFFFu
+#define BYTE_NONE      0xFF  // byte_bits: the byte has no single-byte code here
+#define REPRICE_BITS   64    // a better low-bit count must save this much to price again
+#define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
+// Ways kept per position. Each more gains about 0.1% on programs for some 10% more time;
+// combo steps (below) catch most of what extra ways would.
 #ifndef ARRIVALS
-#define ARRIVALS 4 // ways kept per position, cheapest first
+#define ARRIVALS 1
 #endif
-#ifndef REPRICE_BITS
-#define REPRICE_BITS 64
-#endif
-#define MODE_ZONE 65536 // stretch whose byte range decides a 7-bit literal width
+#define COMBO_GAP 3 // single bytes a combo step may put between a match and its repeat
 
 // Bits of each fixed-size code.
 #define BITS_NEAR       7    // 001 + 4: zero byte or one-byte copy
@@ -68,22 +66,22 @@ struct MatchFinder {
 };
 
 enum StepKind : uint8_t {
-    STEP_START,   // segment start
-    STEP_LITERAL, // a literal
-    STEP_ZERO,    // the zero-byte code
-    STEP_NEAR,    // one byte copied from offset 1..14
-    STEP_RAW,     // a raw block of 256 bytes
-    STEP_REP,     // a repeat match
-    STEP_MATCH,   // a match with its own offset (short or long code)
+    STEP_START, // segment start
+    STEP_BYTE,  // one byte: the zero-byte code, a one-byte copy, else a literal
+    STEP_RAW,   // a raw block of 256 bytes
+    STEP_REP,   // a repeat match
+    STEP_MATCH, // a match with its own offset (short or long code)
+    STEP_COMBO, // a match (or repeat), 1..COMBO_GAP single bytes, a repeat match at its offset
 };
 
 // One way of reaching a position in the shortest-path pass. Each position keeps its ARRIVALS
 // cheapest ways with distinct last offsets: a slightly dearer path may leave the offset that makes
-// the next repeat match nearly free.
+// the next repeat match nearly free. Combo steps look ahead for the commonest such case.
 struct Node {
     uint32_t cost; // bits from the segment start
     uint32_t last; // last match offset once here; a match's or repeat's own offset
-    uint16_t len;  // bytes of the step that ends here (at most NICE_LENGTH or a raw block)
+    uint16_t len;  // bytes of the step that ends here
+    uint16_t aux;  // combo: length of its first match, and (<< 12) how many single bytes follow
     uint8_t from;  // which arrival of the step's start position it continues
     StepKind kind; // the step
 };
@@ -116,7 +114,9 @@ struct Packer {
     uint32_t cache_size;     // capacity of `cache`
     Node *steps;             // the chosen path, SEGMENT entries
     CodeState state;         // what the reader knows after what was written
-    uint32_t near_seen[256]; // position each byte value was last seen at while pricing
+    uint32_t seg_start;      // first position of the segment being priced
+    uint8_t *byte_bits;      // bits of the single-byte step at each position of the segment
+    uint32_t near_seen[256]; // position each byte value was last seen at (single-byte prices)
     uint32_t covered_to;     // bytes below this are codable as literals in the current width
     uint32_t next_zone;      // where to reconsider the literal width next
     BitOut out;              // output
@@ -313,13 +313,31 @@ static uint32_t prepare_width(Packer &pk, uint32_t from, uint32_t end) {
 // Offers a way of reaching a node's position; kept when it is among the ARRIVALS cheapest, and
 // only the cheaper of two ways with the same last offset is kept.
 static inline void arrive(Node *node, uint32_t cost, uint32_t last, uint32_t len, uint32_t from,
-                          StepKind kind) {
+                          StepKind kind, uint32_t aux = 0) {
     if (cost >= node[ARRIVALS - 1].cost) return;
     int i = 0;
     while (i < ARRIVALS - 1 && node[i].last != last) i++;
     if (node[i].last == last && cost >= node[i].cost) return;
     for (; i > 0 && node[i - 1].cost > cost; i--) node[i] = node[i - 1];
-    node[i] = {cost, last, (uint16_t)len, (uint8_t)from, kind};
+    node[i] = {cost, last, (uint16_t)len, (uint16_t)aux, (uint8_t)from, kind};
+}
+
+// All ways of one position take the same single-byte step to the next: merged with the ways
+// already there, cheapest first. (Two ways with one last offset may both stay here: checking
+// costs more than it saves on this, the most frequent step.)
+static inline void arrive_byte(Node *next, const Node *cur, uint32_t bits) {
+    Node merged[ARRIVALS];
+    int x = 0, y = 0;
+    for (int n = 0; n < ARRIVALS; n++) {
+        uint32_t cy = cur[y].cost == COST_INFINITE ? COST_INFINITE : cur[y].cost + bits;
+        if (cy < next[x].cost) {
+            merged[n] = {cy, cur[y].last, 1, 0, (uint8_t)y, STEP_BYTE};
+            y++;
+        } else {
+            merged[n] = next[x++];
+        }
+    }
+    for (int n = 0; n < ARRIVALS; n++) next[n] = merged[n];
 }
 
 // Offset 1..14 of the nearest equal byte before `i` (a one-byte copy), or 0.
@@ -330,94 +348,116 @@ static inline uint32_t near_offset(const uint8_t *src, uint32_t i) {
     return 0;
 }
 
-// All ways of one position take the same single-byte step to the next: merged with the ways
-// already there, cheapest first. (Two ways with one last offset may both stay here: checking
-// costs more than it saves on this, the most frequent step.)
-static inline void arrive_byte(Node *next, const Node *cur, uint32_t bits, StepKind kind) {
-    Node merged[ARRIVALS];
-    int x = 0, y = 0;
-    for (int n = 0; n < ARRIVALS; n++) {
-        uint32_t cy = cur[y].cost == COST_INFINITE ? COST_INFINITE : cur[y].cost + bits;
-        if (cy < next[x].cost) {
-            merged[n] = {cy, cur[y].last, 1, (uint8_t)y, kind};
-            y++;
-        } else {
-            merged[n] = next[x++];
-        }
+// Bits of the single-byte step at each position start..end-1: the zero-byte code or a one-byte
+// copy (an equal byte 1..14 back, found through where each byte value was last seen), else a
+// literal, or BYTE_NONE when the literal width cannot code the byte.
+static void price_bytes(Packer &pk, uint32_t start, uint32_t end) {
+    for (int c = 0; c < 256; c++) pk.near_seen[c] = (uint32_t)-64; // never seen: i + 64 back
+    uint32_t from = start > MEM_PACK_NEAR_OFFSETS ? start - MEM_PACK_NEAR_OFFSETS : 0;
+    for (uint32_t i = from; i < start; i++) pk.near_seen[pk.src[i]] = i;
+    uint8_t literal = (uint8_t)(1 + pk.state.width);
+    for (uint32_t i = start; i < end; i++) {
+        uint8_t c = pk.src[i];
+        uint32_t seen = i - pk.near_seen[c];
+        pk.near_seen[c] = i;
+        uint8_t bits = literal_codable(pk.state, c) ? literal : BYTE_NONE;
+        if (c == 0 || seen - 1 < MEM_PACK_NEAR_OFFSETS) bits = BITS_NEAR;
+        pk.byte_bits[i - start] = bits;
     }
-    for (int n = 0; n < ARRIVALS; n++) next[n] = merged[n];
+}
+
+// A combo from position j: a first step of `len` bytes at `offset` costing `cost` in all, then
+// 1..COMBO_GAP single bytes, then a repeat match at the same offset, priced as one step. With
+// few ways kept per position the repeat would often be lost: the single bytes' best way may come
+// from elsewhere, with another last offset.
+static inline void price_combo(Packer &pk, uint32_t span, uint32_t j, uint32_t len, uint32_t offset,
+                               uint32_t cost, uint32_t from) {
+    uint32_t t = j + len;     // the first single byte
+    if (t + 3 > span) return; // one byte and a two-byte repeat must fit
+    uint32_t last_gap = span - t - 2 < COMBO_GAP ? span - t - 2 : COMBO_GAP;
+    const uint8_t *here = pk.src + pk.seg_start + t, *there = here - offset;
+    for (uint32_t gap = 1; gap <= last_gap; gap++) {
+        if (pk.byte_bits[t + gap - 1] == BYTE_NONE) return;
+        cost += pk.byte_bits[t + gap - 1];
+        uint16_t a, b; // the two bytes a repeat match needs
+        std::memcpy(&a, here + gap, 2);
+        std::memcpy(&b, there + gap, 2);
+        if (a != b) continue;
+        uint32_t q = t + gap, room = span - q, cap = room < NICE_LENGTH ? room : NICE_LENGTH;
+        uint32_t rep = common_length(here + gap, there + gap, 2, cap);
+        arrive(pk.nodes + (q + rep) * ARRIVALS, cost + BITS_REP_PREFIX + gamma_bits(rep), offset,
+               len + gap + rep, from, STEP_COMBO, len | gap << 12);
+    }
 }
 
 // Matches from position j (the cheapest way there, `cur`): each nearest match covers the lengths
 // above the one before it; a farther offset is priced at its full length only. They leave the
 // same state whatever came before, so the other ways need not try them.
-static inline void price_matches(Packer &pk, uint32_t j, uint32_t left, const Node &cur, int k) {
-    uint32_t from = 2;
+static inline void price_matches(Packer &pk, uint32_t span, uint32_t j, const Node &cur, int k) {
+    uint32_t from = 2, left = span - j;
+    Node *node = pk.nodes + j * ARRIVALS;
     for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++) {
         Match mt = pk.cache[m];
         uint32_t len = mt.len & MATCH_LEN, top = len < left ? len : left;
         uint32_t first = mt.len & MATCH_OTHER ? top : from;
         if (!(mt.len & MATCH_OTHER) && top + 1 > from) from = top + 1;
         if (mt.offset == cur.last) continue; // the repeat match prices it for less
-        Node *node = pk.nodes + j * ARRIVALS;
-        if (mt.offset <= MEM_PACK_SHORT_OFFSETS) // 12-bit short code up to 5 bytes
+        uint32_t top_cost = COST_INFINITE;
+        if (mt.offset <= MEM_PACK_SHORT_OFFSETS) { // 12-bit short code up to 5 bytes
             for (; first <= top && first <= 5; first++)
                 arrive(node + first * ARRIVALS, cur.cost + BITS_SHORT, mt.offset, first, 0,
                        STEP_MATCH);
+            if (top <= 5) top_cost = cur.cost + BITS_SHORT;
+        }
         uint32_t bonus = mem_length_bonus(mt.offset);
         if (first < bonus + 2) first = bonus + 2;
         uint32_t base = cur.cost + offset_bits(mt.offset, k);
         for (uint32_t l = first; l <= top; l++)
             arrive(node + l * ARRIVALS, base + gamma_bits(l - bonus), mt.offset, l, 0, STEP_MATCH);
+        if (first <= top) top_cost = base + gamma_bits(top - bonus);
+        if (top_cost != COST_INFINITE && top >= 2)
+            price_combo(pk, span, j, top, mt.offset, top_cost, 0);
     }
 }
 
-// The single-byte step at `i`: zero byte, one-byte copy (an equal byte 1..14 back, found
-// through the position each byte value was last seen at) or literal; its bits.
-static inline uint32_t byte_step(Packer &pk, uint32_t i, StepKind *kind) {
-    uint8_t c = pk.src[i];
-    uint32_t seen = i - pk.near_seen[c];
-    pk.near_seen[c] = i;
-    *kind = c == 0 ? STEP_ZERO : seen - 1 < MEM_PACK_NEAR_OFFSETS ? STEP_NEAR : STEP_LITERAL;
-    if (*kind != STEP_LITERAL) return BITS_NEAR;
-    return literal_codable(pk.state, c) ? 1 + (uint32_t)pk.state.width : COST_INFINITE;
+// Repeat matches from position j, each way with its own last offset.
+static inline void price_reps(Packer &pk, uint32_t span, uint32_t j, const Node *cur) {
+    uint32_t i = pk.seg_start + j, left = span - j;
+    if (left < 2) return;
+    uint32_t cap = left < NICE_LENGTH ? left : NICE_LENGTH;
+    for (uint32_t a = 0; a < ARRIVALS && cur[a].cost != COST_INFINITE; a++) {
+        uint32_t cost = cur[a].cost, last = cur[a].last;
+        if (last > i || pk.src[i] != pk.src[i - last] || pk.src[i + 1] != pk.src[i + 1 - last])
+            continue;
+        uint32_t rep_len = common_length(pk.src + i, pk.src + i - last, 2, cap);
+        for (uint32_t len = 2; len <= rep_len; len++)
+            arrive(pk.nodes + (j + len) * ARRIVALS, cost + BITS_REP_PREFIX + gamma_bits(len), last,
+                   len, a, STEP_REP);
+        price_combo(pk, span, j, rep_len, last, cost + BITS_REP_PREFIX + gamma_bits(rep_len), a);
+    }
 }
 
 // Prices every way forward from positions start..end-1 with low-bit count k; the matches of each
-// position are in the cache. Returns the cost of reaching `end`.
+// position are in the cache, the single-byte prices in byte_bits. Returns the cost of `end`.
 static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
     uint32_t span = end - start;
     Node *nodes = pk.nodes;
+    pk.seg_start = start;
     for (uint32_t j = 0; j < (span + 1) * ARRIVALS; j++) nodes[j].cost = COST_INFINITE;
-    nodes[0] = {0, pk.state.last, 0, 0, STEP_START};
-    for (int c = 0; c < 256; c++) pk.near_seen[c] = (uint32_t)-64; // never seen: i + 64 back
-    for (uint32_t i = start > MEM_PACK_NEAR_OFFSETS ? start - MEM_PACK_NEAR_OFFSETS : 0; i < start;
-         i++)
-        pk.near_seen[pk.src[i]] = i;
+    nodes[0] = {0, pk.state.last, 0, 0, 0, STEP_START};
     for (uint32_t j = 0; j < span; j++) {
         const Node *cur = nodes + j * ARRIVALS;
-        uint32_t i = start + j, left = span - j;
-        StepKind kind;
-        uint32_t bits = byte_step(pk, i, &kind);
-        if (bits != COST_INFINITE) arrive_byte(nodes + (j + 1) * ARRIVALS, cur, bits, kind);
+        if (pk.byte_bits[j] != BYTE_NONE)
+            arrive_byte(nodes + (j + 1) * ARRIVALS, cur, pk.byte_bits[j]);
         // Raw blocks, from the cheapest way only, where no match starts (or to go on with a
         // chain): they pay only where next to nothing repeats.
         bool no_match = pk.cache_at[j] == pk.cache_at[j + 1];
-        if (left >= MEM_PACK_RAW_BLOCK && (no_match || cur[0].kind == STEP_RAW))
+        if (span - j >= MEM_PACK_RAW_BLOCK && (no_match || cur[0].kind == STEP_RAW))
             arrive(nodes + (j + MEM_PACK_RAW_BLOCK) * ARRIVALS,
                    cur[0].cost + (cur[0].kind == STEP_RAW ? BITS_RAW_NEXT : BITS_RAW_FIRST),
                    cur[0].last, MEM_PACK_RAW_BLOCK, 0, STEP_RAW);
-        // Repeat matches, each way with its own last offset.
-        uint32_t cap = left < NICE_LENGTH ? left : NICE_LENGTH;
-        for (uint32_t a = 0; a < ARRIVALS && cur[a].cost != COST_INFINITE; a++) {
-            uint32_t cost = cur[a].cost, last = cur[a].last;
-            if (last > i || left < 2 || pk.src[i] != pk.src[i - last]) continue;
-            uint32_t rep_len = common_length(pk.src + i, pk.src + i - last, 1, cap);
-            for (uint32_t len = 2; len <= rep_len; len++)
-                arrive(nodes + (j + len) * ARRIVALS, cost + BITS_REP_PREFIX + gamma_bits(len), last,
-                       len, a, STEP_REP);
-        }
-        price_matches(pk, j, left, cur[0], k);
+        price_reps(pk, span, j, cur);
+        price_matches(pk, span, j, cur[0], k);
     }
     return nodes[span * ARRIVALS].cost;
 }
@@ -429,10 +469,11 @@ static int better_low_bits(const Packer &pk, uint32_t steps, uint32_t *saving) {
     CodeState s = pk.state;
     for (uint32_t t = 0; t < steps; t++) {
         const Node &st = pk.steps[t];
-        if (st.kind != STEP_MATCH) continue;
+        if (st.kind != STEP_MATCH && st.kind != STEP_COMBO) continue;
         if (st.last == s.last) continue;
         s.last = st.last;
-        if (st.last <= MEM_PACK_SHORT_OFFSETS && st.len <= 5) continue;
+        uint32_t len = st.kind == STEP_COMBO ? st.aux & 0xFFF : st.len;
+        if (st.last <= MEM_PACK_SHORT_OFFSETS && len <= 5) continue;
         for (int k = 1; k <= 16; k++) bits[k] += offset_bits(st.last, k);
     }
     int best = pk.state.low_bits;
@@ -488,20 +529,28 @@ static void emit_raw(Packer &pk, uint32_t pos, bool first, bool more) {
     out_bits(pk.out, more, 1);
 }
 
+// One byte, coded as the pricing chose: the zero-byte code, a one-byte copy from the nearest
+// equal byte 1..14 back, else a literal.
+static void emit_byte(Packer &pk, uint32_t pos) {
+    uint8_t c = pk.src[pos];
+    uint32_t near = c ? near_offset(pk.src, pos) : 0;
+    if (c == 0) {
+        out_bits(pk.out, 0x11, 7); // 001 0001
+    } else if (near) {
+        out_bits(pk.out, 0x10 | (near + 1), 7); // 001 v
+    } else {
+        out_bits(pk.out, 1, 1);
+        out_bits(pk.out, (uint8_t)(c - pk.state.base), pk.state.width);
+    }
+}
+
 static void emit_steps(Packer &pk, uint32_t start, uint32_t count) {
     uint32_t pos = start;
     for (uint32_t t = 0; t < count; t++) {
         const Node &st = pk.steps[t];
         switch (st.kind) {
-        case STEP_LITERAL:
-            out_bits(pk.out, 1, 1);
-            out_bits(pk.out, (uint8_t)(pk.src[pos] - pk.state.base), pk.state.width);
-            break;
-        case STEP_ZERO: // 001 0001
-            out_bits(pk.out, 0x11, 7);
-            break;
-        case STEP_NEAR: // 001 v: the same nearest offset the pricing found
-            out_bits(pk.out, 0x10 | (near_offset(pk.src, pos) + 1), 7);
+        case STEP_BYTE:
+            emit_byte(pk, pos);
             break;
         case STEP_RAW:
             emit_raw(pk, pos, t == 0 || pk.steps[t - 1].kind != STEP_RAW,
@@ -511,6 +560,13 @@ static void emit_steps(Packer &pk, uint32_t start, uint32_t count) {
         case STEP_MATCH:
             emit_match(pk, st.last, st.len);
             break;
+        case STEP_COMBO: { // match, single bytes, repeat match
+            uint32_t first = st.aux & 0xFFF, gap = st.aux >> 12;
+            emit_match(pk, st.last, first);
+            for (uint32_t g = 0; g < gap; g++) emit_byte(pk, pos + first + g);
+            emit_match(pk, st.last, st.len - first - gap);
+            break;
+        }
         case STEP_START:
             break;
         }
@@ -561,6 +617,7 @@ static void emit_low_bits(Packer &pk, int k) {
 static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
     uint32_t span = end - start;
     if (span == 0) return;
+    price_bytes(pk, start, end);
     uint32_t cost = price_segment(pk, start, end, pk.state.low_bits);
     uint32_t count = trace_path(pk, span);
     uint32_t saving = 0;
@@ -625,12 +682,16 @@ static void packer_free(Packer &pk) {
     std::free(pk.cache);
     std::free(pk.cache_at);
     std::free(pk.steps);
+    std::free(pk.byte_bits);
 }
 
 static bool packer_alloc(Packer &pk, uint32_t window) {
+    // A power-of-two ring of at least the window's size; the tree then reaches one slot less than
+    // the ring (65535 for the largest window: only matches exactly 65536 back are not found).
     uint32_t ring = 1;
-    while (ring <= window) ring <<= 1;
+    while (ring < window) ring <<= 1;
     pk.mf.ring_mask = ring - 1;
+    if (pk.mf.window > ring - 1) pk.mf.window = ring - 1;
     pk.mf.head3 = (uint32_t *)std::calloc(HASH_SIZE, sizeof(uint32_t));
     pk.mf.head2 = (uint32_t *)std::calloc(65536, sizeof(uint32_t));
     pk.mf.tree = (uint32_t *)std::malloc(2 * (size_t)ring * sizeof(uint32_t));
@@ -639,8 +700,9 @@ static bool packer_alloc(Packer &pk, uint32_t window) {
     pk.cache = (Match *)std::malloc(pk.cache_size * sizeof(Match));
     pk.cache_at = (uint32_t *)std::malloc((SEGMENT + 1) * sizeof(uint32_t));
     pk.steps = (Node *)std::malloc(SEGMENT * sizeof(Node));
+    pk.byte_bits = (uint8_t *)std::malloc(SEGMENT);
     return pk.mf.head3 && pk.mf.head2 && pk.mf.tree && pk.nodes && pk.cache && pk.cache_at &&
-           pk.steps;
+           pk.steps && pk.byte_bits;
 }
 
 int32_t mem_pack_into(const void *source, int32_t length, int level, void *destination,
