@@ -48,6 +48,8 @@ def project_seeds():
     put("project", "four_entries.MVTC", zpac(good[:4]))
     put("project", "six_entries.MVTC", zpac(good + [b"extra"]))
     put("project", "width_too_small.MVTC", zpac([b"49"] + good[1:]))
+    put("project", "width_text_long.MVTC", zpac([b"0" * 40 + b"60"] + good[1:]))
+    put("project", "settings_too_long.MVTC", zpac(good[:3] + [bytes(1299)] + good[4:]))
     put("project", "stored_level0.MVTC", zpac(good[:4] + [bytes(strings[:300])], level=0))
 
 
@@ -101,7 +103,8 @@ def png(width, height, colour, depth, raw, extra=b""):
 
 def convert(args, fmt):
     try:
-        return subprocess.run(["convert"] + args + [fmt + ":-"], check=True,
+        # A fixed seed (plasma) and no metadata (dates) keep the output the same on every run.
+        return subprocess.run(["convert", "-seed", "1"] + args + ["-strip", fmt + ":-"], check=True,
                               capture_output=True).stdout
     except (OSError, subprocess.CalledProcessError) as e:
         sys.exit("convert failed (ImageMagick is needed for the PNG and JPEG seeds): %s" % e)
