@@ -73,6 +73,9 @@ int player_folder_create() {
 
 void player_folder_remove() {
     cleanup_run();
+    // Whatever a library dropped into the private folder goes too; it is ours alone (0700).
+    if (!g_player.base_folder.empty() && path_size(g_player.base_folder.c_str()) == -2)
+        dir_delete(g_player.base_folder.c_str(), "", 1 | 2);
     g_player.folder.clear();
     g_player.base_folder.clear();
 }

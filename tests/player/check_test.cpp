@@ -105,7 +105,7 @@ TEST_F(CheckTest, ReportsEverythingASoundGameHolds) {
               std::string::npos);
     EXPECT_NE(r.output.find("\nmusic: WAV, "), std::string::npos);
     EXPECT_EQ(r.output.find("warning"), std::string::npos);
-    EXPECT_EQ(leftovers("game.exe"), 0) << "the private folder is removed at exit";
+    EXPECT_EQ(leftovers("game.exe"), 0) << "the private folder is removed at exit:" << listing();
 }
 
 TEST_F(CheckTest, IncompleteAndDamagedGamesFailClearly) {
@@ -222,7 +222,7 @@ TEST_F(CheckTest, ShowsItsWindowForAFewFramesAndCleansUp) {
     ASSERT_EQ(media_detect(png.data(), (int64_t)png.size()), MEDIA_PNG);
     EXPECT_EQ(fixture_png_size(png, &w, &h), 1);
     EXPECT_EQ(w * 10000 + h, 800 * 10000 + 600);
-    EXPECT_EQ(leftovers("game.exe"), 1) << "only the screenshot stays";
+    EXPECT_EQ(leftovers("game.exe"), 1) << "only the screenshot stays:" << listing();
 }
 
 TEST_F(CheckTest, UnknownArgumentsAreRefusedBeforeAnythingIsUnpacked) {

@@ -36,4 +36,13 @@ class PlayerFolderTest : public ::testing::Test {
             n += e.path().filename().string() != except;
         return n;
     }
+
+    // The names under the test folder, for failure messages.
+    std::string listing() const {
+        std::string names;
+        std::error_code ec;
+        for (auto &e : std::filesystem::recursive_directory_iterator(dir, ec))
+            names += " " + e.path().string().substr(dir.size() + 1);
+        return names;
+    }
 };
