@@ -27,6 +27,8 @@
 #define BYTE_NONE      0xFF  // byte_bits: the byte has no single-byte code here
 #define REPRICE_BITS   64    // a better low-bit count must save this much to price again
 #define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
+#define PREFETCH_HEADS 8     // positions ahead whose hash heads are fetched into the cache
+#define PREFETCH_NODE  2     // positions ahead whose first tree node is fetched
 // Ways kept per position. Each more gains about 0.1% on programs for some 10% more time;
 // combo steps (below) catch most of what extra ways would.
 #ifndef ARRIVALS
@@ -186,6 +188,29 @@ static inline uint32_t common_length(const uint8_t *a, const uint8_t *b, uint32_
     }
     while (len < limit && a[len] == b[len]) len++;
     return len;
+}
+
+// A cache hint. Written as a volatile asm on x86-64: the compiler drops a plain prefetch builtin
+// from a helper it finds free of side effects.
+static inline void cache_hint(const void *p) {
+#if defined(__x86_64__)
+    __asm__ volatile("prefetcht0 %0" : : "m"(*(const char *)p));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// The hash heads a later position will read, and the tree node it will visit first, fetched into
+// the cache ahead of time: these lookups are random over 1 MB and dominate the finder's time.
+static inline void mf_prefetch(const MatchFinder &mf, uint32_t pos) {
+    if (pos + PREFETCH_HEADS + 3 > mf.length) return;
+    const uint8_t *p = mf.src + pos + PREFETCH_HEADS;
+    cache_hint(&mf.head2[(uint32_t)p[0] | (uint32_t)p[1] << 8]);
+    cache_hint(&mf.head3[hash3(p)]);
+    uint32_t first = mf.head3[hash3(mf.src + pos + PREFETCH_NODE)];
+    if (first == NO_POS) return;
+    cache_hint(&mf.tree[2 * ((first - 1) & mf.ring_mask)]);
+    cache_hint(mf.src + first - 1);
 }
 
 // Indexes `pos` and, when `found` is given, stores its matches and returns their count: growing
@@ -590,6 +615,7 @@ static void collect_matches(Packer &pk, uint32_t start, uint32_t end, uint32_t *
             long_match->len = 0;
             return;
         }
+        mf_prefetch(pk.mf, i);
         int n = mf_insert(pk.mf, i, pk.cache + used);
         Match best = {0, 0};
         for (int m = 0; m < n; m++)
