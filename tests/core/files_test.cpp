@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/files.h"
 
 namespace {

@@ -14,34 +14,10 @@
 #include <vector>
 
 #include "src/include/EXE_Includer/exe_includer.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/memory.h"
 
-class ExportFolderTest : public ::testing::Test {
-  protected:
-    std::string dir; // ends without "/"
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/mv_export_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-};
-
-inline std::string read_all(const std::string &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_all(const std::string &p, const std::string &data) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
+typedef TempFolderTest ExportFolderTest;
 
 inline int32_t get32(const std::string &s, size_t at) {
     const unsigned char *p = (const unsigned char *)s.data() + at;

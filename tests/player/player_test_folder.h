@@ -8,26 +8,20 @@
 #include <string>
 
 #include "player/player.h"
+#include "tests/support/temp_folder.h"
 
-class PlayerFolderTest : public ::testing::Test {
+class PlayerFolderTest : public TempFolderTest {
   protected:
-    std::string dir; // no trailing "/"
-
     void SetUp() override {
-        char tmpl[] = "/tmp/mv_player_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        TempFolderTest::SetUp();
         unsetenv("XDG_RUNTIME_DIR");
         setenv("TMPDIR", dir.c_str(), 1);
         g_player = PlayerState();
     }
     void TearDown() override {
         player_folder_remove();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        TempFolderTest::TearDown();
     }
-
-    std::string path(const std::string &name) const { return dir + "/" + name; }
 
     // Entries directly in the test folder, apart from the given one.
     int leftovers(const std::string &except = "") const {

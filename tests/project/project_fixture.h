@@ -18,12 +18,11 @@
 #include "src/project_file.h"
 #include "src/work_folder.h"
 #include "tests/support/scripted_requesters.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/text.h"
 
-class ProjectTest : public ::testing::Test {
+class ProjectTest : public TempFolderTest {
   protected:
-    std::string dir; // scratch folder, without a trailing "/"
-
     static void SetUpTestSuite() { ASSERT_NE(work_session_start(), 0); }
     static void TearDownTestSuite() { work_session_stop(); }
 
@@ -31,28 +30,14 @@ class ProjectTest : public ::testing::Test {
         ASSERT_TRUE(map_start());
         scripted_requesters_install();
         ZPAC_Init(1);
-        char tmpl[] = "/tmp/mv_project_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        TempFolderTest::SetUp();
         std::memset(g_map.cells, 0, (size_t)MAP_CELL_COUNT * sizeof(MapCell));
         std::memset(&g_map.settings, 0, sizeof g_map.settings);
         map_new(100, 100);
     }
     void TearDown() override {
         scripted_requesters_uninstall();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-
-    static std::string read_file(const std::string &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_file(const std::string &p, const std::string &data) {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << data;
+        TempFolderTest::TearDown();
     }
 
     // A fingerprint of everything a project file or an open may touch.

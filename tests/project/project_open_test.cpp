@@ -134,7 +134,7 @@ TEST_F(ProjectTest, InvalidProjectsAreRefusedWithOneMessageAndChangeNothing) {
 TEST_F(ProjectTest, DamagedFilesChangeNothing) {
     fill_project();
     ASSERT_EQ(project_write(path("good.MVTC").c_str()), 1);
-    std::string good = read_file(path("good.MVTC"));
+    std::string good = read_all(path("good.MVTC"));
     map_new(150, 60);
     std::string before = model_state();
 
@@ -166,7 +166,7 @@ TEST_F(ProjectTest, DamagedFilesChangeNothing) {
     };
     for (const Damage &d : cases) {
         SCOPED_TRACE(d.what);
-        write_file(path("bad.MVTC"), d.bytes);
+        write_all(path("bad.MVTC"), d.bytes);
         scripted_clear_calls();
         EXPECT_EQ(project_read(path("bad.MVTC").c_str()), 0);
         EXPECT_EQ(model_state(), before);
@@ -181,7 +181,7 @@ TEST_F(ProjectTest, DamagedFilesChangeNothing) {
 }
 
 TEST_F(ProjectTest, AForeignOrMissingFileShowsThePackLayersMessages) {
-    write_file(path("notes.txt"), "just some text, no pack");
+    write_all(path("notes.txt"), "just some text, no pack");
     std::string before = model_state();
     EXPECT_EQ(project_read(path("notes.txt").c_str()), 0);
     EXPECT_EQ(project_read(path("nothing-here.MVTC").c_str()), 0);

@@ -19,7 +19,7 @@ std::string hex(const std::string &bytes) {
 
 TEST_F(ProjectTest, ANewMapIsSavedAsFiveEntriesStartingWithTheKnownBytes) {
     ASSERT_EQ(project_write(path("a.MVTC").c_str()), 1);
-    std::string file = read_file(path("a.MVTC"));
+    std::string file = read_all(path("a.MVTC"));
     EXPECT_EQ(hex(file.substr(0, 27)), "5A 50 41 43 05 00 00 00 03 00 00 00 0B 00 00 00 78 DA 33 "
                                        "34 30 00 00 01 26 00 92");
     // Entries 3, 4 and 5 carry the same unpacked sizes in every project.
@@ -100,13 +100,13 @@ int failing_compress2(unsigned char *, unsigned long *, const unsigned char *, u
 
 TEST_F(ProjectTest, AFailedSaveLeavesThePreviousFileAndNoTemporary) {
     ASSERT_EQ(project_write(path("keep.MVTC").c_str()), 1);
-    std::string before = read_file(path("keep.MVTC"));
+    std::string before = read_all(path("keep.MVTC"));
     map_new(300, 300);
     ZlibCompress2Fn real = g_zlib.zlibCompress2;
     g_zlib.zlibCompress2 = failing_compress2;
     EXPECT_EQ(project_write(path("keep.MVTC").c_str()), 0);
     g_zlib.zlibCompress2 = real;
-    EXPECT_EQ(read_file(path("keep.MVTC")), before);
+    EXPECT_EQ(read_all(path("keep.MVTC")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
               1);
@@ -153,7 +153,7 @@ TEST_F(ProjectTest, SavingThroughASymlinkUpdatesItsTargetAndKeepsTheMode) {
     map_new(222, 111);
     ASSERT_EQ(project_write(path("link.MVTC").c_str()), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.MVTC")));
-    EXPECT_EQ(read_file(path("real.MVTC")).substr(16, 2), std::string("\x78\xDA", 2));
+    EXPECT_EQ(read_all(path("real.MVTC")).substr(16, 2), std::string("\x78\xDA", 2));
     struct stat st;
     ASSERT_EQ(stat(path("real.MVTC").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);

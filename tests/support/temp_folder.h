@@ -1,4 +1,5 @@
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder under /tmp for one test, removed with everything in it afterwards, and
+// whole-file helpers for the tests that look at what was written.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,12 +9,22 @@
 #include <iterator>
 #include <string>
 
+inline std::string read_all(const std::string &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_all(const std::string &p, const std::string &data) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
 class TempFolderTest : public ::testing::Test {
   protected:
     std::string dir; // ends without "/"
 
     void SetUp() override {
-        char tmpl[] = "/tmp/mv_core_test_XXXXXX";
+        char tmpl[] = "/tmp/mv_test_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
     }
@@ -27,13 +38,4 @@ class TempFolderTest : public ::testing::Test {
     }
 
     std::string path(const std::string &name) const { return dir + "/" + name; }
-
-    static std::string read_all(const std::string &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void write_all(const std::string &p, const std::string &data) {
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << data;
-    }
 };
