@@ -34,7 +34,8 @@
 #ifndef ARRIVALS
 #define ARRIVALS 1
 #endif
-#define COMBO_GAP 3 // single bytes a combo step may put between a match and its repeat
+#define COMBO_GAP 3  // single bytes a combo step may put between a match and its repeat
+#define RUN_MIN   32 // literals a 7-bit run needs to pay for its two width commands (26 bits)
 
 // Bits of each fixed-size code.
 #define BITS_NEAR       7    // 001 + 4: zero byte or one-byte copy
@@ -119,6 +120,10 @@ struct Packer {
     uint32_t seg_start;      // first position of the segment being priced
     uint8_t *byte_bits;      // bits of the single-byte step at each position of the segment
     uint32_t near_seen[256]; // position each byte value was last seen at (single-byte prices)
+    uint32_t *run_first;     // narrow literal runs of the segment: first literal's position
+    uint32_t *run_last;      // last literal's position
+    uint8_t *run_base;       // smallest byte of the run
+    uint32_t runs, run_at;   // runs found, the next one to write
     uint32_t covered_to;     // bytes below this are codable as literals in the current width
     uint32_t next_zone;      // where to reconsider the literal width next
     BitOut out;              // output
@@ -554,6 +559,48 @@ static void emit_raw(Packer &pk, uint32_t pos, bool first, bool more) {
     out_bits(pk.out, more, 1);
 }
 
+// ---- Narrow literal runs
+// -------------------------------------------------------------------------
+
+// Along a path priced with 8-bit literals, the stretches of at least RUN_MIN literals whose bytes
+// lie within 128 values of each other (the strings of a program, say): each is written with a
+// 7-bit width set before it and 8 bits set again after it. Zero bytes and one-byte copies in
+// between do not count: they have codes of their own.
+static void find_runs(Packer &pk, uint32_t start, uint32_t count) {
+    pk.runs = pk.run_at = 0;
+    if (pk.state.width != 8) return;
+    uint32_t pos = start, first = 0, n = 0;
+    uint8_t lo = 0, hi = 0;
+    auto close_run = [&](uint32_t last) {
+        if (n < RUN_MIN) return;
+        pk.run_first[pk.runs] = first;
+        pk.run_last[pk.runs] = last;
+        pk.run_base[pk.runs++] = lo;
+    };
+    uint32_t prev = 0;
+    auto literal = [&](uint32_t p) {
+        if (pk.byte_bits[p - start] != 9) return; // zero byte or one-byte copy
+        uint8_t c = pk.src[p];
+        uint8_t nlo = n && lo < c ? lo : c, nhi = n && hi > c ? hi : c;
+        if (n && nhi - nlo > 127) {
+            close_run(prev);
+            n = 0;
+            nlo = nhi = c;
+        }
+        if (n == 0) first = p;
+        lo = nlo, hi = nhi, prev = p, n++;
+    };
+    for (uint32_t t = 0; t < count; t++) {
+        const Node &st = pk.steps[t];
+        if (st.kind == STEP_BYTE) literal(pos);
+        if (st.kind == STEP_COMBO)
+            for (uint32_t g = 0; g < (uint32_t)(st.aux >> 12); g++)
+                literal(pos + (st.aux & 0xFFF) + g);
+        pos += st.len;
+    }
+    close_run(prev);
+}
+
 // One byte, coded as the pricing chose: the zero-byte code, a one-byte copy from the nearest
 // equal byte 1..14 back, else a literal.
 static void emit_byte(Packer &pk, uint32_t pos) {
@@ -564,8 +611,14 @@ static void emit_byte(Packer &pk, uint32_t pos) {
     } else if (near) {
         out_bits(pk.out, 0x10 | (near + 1), 7); // 001 v
     } else {
+        bool run = pk.run_at < pk.runs;
+        if (run && pos == pk.run_first[pk.run_at]) emit_width(pk, 7, pk.run_base[pk.run_at]);
         out_bits(pk.out, 1, 1);
         out_bits(pk.out, (uint8_t)(c - pk.state.base), pk.state.width);
+        if (run && pos == pk.run_last[pk.run_at]) {
+            emit_width(pk, 8, 0);
+            pk.run_at++;
+        }
     }
 }
 
@@ -655,6 +708,7 @@ static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
             count = trace_path(pk, span);
         }
     }
+    find_runs(pk, start, count);
     emit_steps(pk, start, count); // also brings pk.state.last up to date
 }
 
@@ -709,6 +763,9 @@ static void packer_free(Packer &pk) {
     std::free(pk.cache_at);
     std::free(pk.steps);
     std::free(pk.byte_bits);
+    std::free(pk.run_first);
+    std::free(pk.run_last);
+    std::free(pk.run_base);
 }
 
 static bool packer_alloc(Packer &pk, uint32_t window) {
@@ -727,8 +784,11 @@ static bool packer_alloc(Packer &pk, uint32_t window) {
     pk.cache_at = (uint32_t *)std::malloc((SEGMENT + 1) * sizeof(uint32_t));
     pk.steps = (Node *)std::malloc(SEGMENT * sizeof(Node));
     pk.byte_bits = (uint8_t *)std::malloc(SEGMENT);
+    pk.run_first = (uint32_t *)std::malloc(SEGMENT / RUN_MIN * sizeof(uint32_t) + 4);
+    pk.run_last = (uint32_t *)std::malloc(SEGMENT / RUN_MIN * sizeof(uint32_t) + 4);
+    pk.run_base = (uint8_t *)std::malloc(SEGMENT / RUN_MIN + 1);
     return pk.mf.head3 && pk.mf.head2 && pk.mf.tree && pk.nodes && pk.cache && pk.cache_at &&
-           pk.steps && pk.byte_bits;
+           pk.steps && pk.byte_bits && pk.run_first && pk.run_last && pk.run_base;
 }
 
 int32_t mem_pack_into(const void *source, int32_t length, int level, void *destination,

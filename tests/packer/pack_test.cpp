@@ -212,3 +212,19 @@ TEST(Pack, ChangesTheLowBitCountWhenItPays) {
     EXPECT_GT(r.low_bit_commands, 0);
     EXPECT_GE(r.min_low_bits, 9);
 }
+
+// Text between stretches of binary data: its literals go out 7 bits wide, between two width
+// commands, and the bytes still come back.
+TEST(Pack, CodesTextInsideBinaryDataWithSevenBitLiterals) {
+    Bytes data = random_bytes(5000, 31), text = random_bytes(3000, 32);
+    for (auto &c : text) c = (uint8_t)('a' + c % 26); // letters that rarely repeat in pairs
+    data.insert(data.end(), text.begin(), text.end());
+    Bytes tail = random_bytes(5000, 33);
+    data.insert(data.end(), tail.begin(), tail.end());
+    Bytes block = pack(data, 9);
+    RefReport r = ref_decode(block);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.out, data);
+    EXPECT_EQ(r.first_width, 8);
+    EXPECT_GE(r.widths, 3); // the first command, 7 bits for the text, 8 bits again
+}
