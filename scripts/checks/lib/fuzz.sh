@@ -20,11 +20,12 @@ fuzz_build() {
     return 1
   fi
   if [ ! -f "$dir/CMakeCache.txt" ]; then
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_C_FLAGS="$FUZZ_SANITIZE" -DCMAKE_CXX_FLAGS="$FUZZ_SANITIZE" \
-      -DMV_FUZZ=ON -DMV_TESTS=OFF -DMV_BENCH=OFF >"$dir.configure.log" 2>&1 || {
-      cat "$dir.configure.log" >&2
+      -DMV_FUZZ=ON -DMV_TESTS=OFF -DMV_BENCH=OFF >"$dir/configure.log" 2>&1 || {
+      cat "$dir/configure.log" >&2
       return 1
     }
   fi
