@@ -29,8 +29,8 @@
 #define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
 #define PREFETCH_HEADS 8     // positions ahead whose hash heads are fetched into the cache
 #define PREFETCH_NODE  2     // positions ahead whose first tree node is fetched
-// Ways kept per position. Each more gains about 0.1% on programs for some 10% more time;
-// combo steps (below) catch most of what extra ways would.
+// Ways kept per position. A second one gains some 0.2% on programs for 15-20% more time: the
+// combo steps (below) already catch most of what more ways would.
 #ifndef ARRIVALS
 #define ARRIVALS 1
 #endif
@@ -43,8 +43,6 @@
 #define BITS_RAW_FIRST  2057 // 001 0000 1, 256 bytes, continuation bit
 #define BITS_RAW_NEXT   2049 // 256 bytes, continuation bit
 #define BITS_REP_PREFIX 4    // 01 + gamma(2)
-#define BITS_WIDTH_8    9    // 001 0000 0 1
-#define BITS_WIDTH_7    17   // 001 0000 0 0 + base
 
 // ---- Types --------------------------------------------------------------------------------------
 
@@ -57,12 +55,12 @@ struct Match {
 
 // Binary trees of earlier positions, one per hash of their first three bytes; each tree is ordered
 // by the bytes that follow, so one walk from the root finds the longest matches and re-roots the
-// tree at the new position. Nodes live in a ring of more than window slots (a power of two).
+// tree at the new position. Nodes live in a power-of-two ring of at least the window's size.
 struct MatchFinder {
     const uint8_t *src; // the source
     uint32_t length;    // source length
-    uint32_t window;    // largest offset allowed
-    uint32_t ring_mask; // node ring size - 1: a power of two above the window
+    uint32_t window;    // largest offset searched (the window, and less than the ring)
+    uint32_t ring_mask; // node ring size - 1
     uint32_t *head3;    // newest position of each 3-byte hash
     uint32_t *head2;    // newest position of each byte pair
     uint32_t *tree;     // two children per ring slot: [0] smaller suffixes, [1] larger
@@ -796,6 +794,7 @@ int32_t mem_pack_into(const void *source, int32_t length, int level, void *desti
     if (!source || !destination || length <= 0)
         return mem_packer_set_error("no source, no destination or nothing to pack"), 0;
     if (capacity < MEM_PACK_HEADER_SIZE) return mem_packer_set_error("the block does not fit"), 0;
+    if (capacity > 0x7FFFFFFF) capacity = 0x7FFFFFFF; // the result must fit its 32-bit length
     uint32_t window = level_window(level);
     if (window > (uint32_t)length) window = (uint32_t)length;
     Packer pk = {};
