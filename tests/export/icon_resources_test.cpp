@@ -239,6 +239,28 @@ TEST_F(IconResourcesTest, RefusesFilesItCannotRewriteSafely) {
     }
 }
 
+TEST_F(IconResourcesTest, SecondResourceSectionIsRefused) {
+    ASSERT_EQ(add_group({40}, 0), 1);
+    std::string file = read_all(exe);
+    // A copy of the real ".mvrsrc" header whose data is the copy itself, at the file's end: a
+    // rewrite would keep the first section, drop the bytes the copy points at, and leave a file
+    // the reader refuses.
+    size_t shoff = (uint32_t)get32(file, 40), shnum = (uint16_t)get32(file, 60);
+    std::string copy = file.substr(shoff + 64 * (shnum - 1), 64);
+    put32(&copy, 24, (uint32_t)file.size());
+    put32(&copy, 32, 64);
+    file += copy;
+    file[60] = (char)(shnum + 1);
+    write_all(exe, file);
+    ResourceTable t;
+    EXPECT_EQ(resources_read(exe.c_str(), &t), 0);
+    EXPECT_EQ(add_group({40}, 0), 0);
+    EXPECT_NE(std::string(resources_last_error()).find("more than one resource section"),
+              std::string::npos)
+        << resources_last_error();
+    EXPECT_EQ(read_all(exe), file);
+}
+
 TEST_F(IconResourcesTest, DamagedResourceSectionIsRefused) {
     ASSERT_EQ(add_group({40}, 0), 1);
     std::string file = read_all(exe);

@@ -361,18 +361,21 @@ static int elf_section_named(const ElfLayout *elf, const ElfSection &sec, const 
 }
 
 // Which parts stay in place: everything but the name table and our own section, which a
-// rewrite puts after the image together with a fresh section header table.
-static void elf_measure(ElfLayout *elf) {
+// rewrite puts after the image together with a fresh section header table. A second section of
+// our name is refused: a rewrite would drop its bytes and leave its header pointing nowhere.
+static int elf_measure(ElfLayout *elf) {
     for (size_t i = 0; i < elf->sections.size(); i++) {
         const ElfSection &sec = elf->sections[i];
         int ours = elf_section_named(elf, sec, RESOURCE_SECTION_NAME);
-        if (ours && elf->resources < 0) elf->resources = (int)i;
+        if (ours && elf->resources >= 0) return fail("the file has more than one resource section");
+        if (ours) elf->resources = (int)i;
         int64_t end = (int64_t)(sec.offset + sec.size);
         if (sec.size > 0) elf->known_end = max64(elf->known_end, (uint64_t)end);
         if (sec.size > 0 && !ours && (int)i != elf->shstrndx)
             elf->image_end = max64(elf->image_end, (uint64_t)end);
     }
     elf->known_end = max64(elf->known_end, (uint64_t)elf->image_end);
+    return 1;
 }
 
 static int elf_layout_read(const ByteSource *s, ElfLayout *elf) {
@@ -382,9 +385,7 @@ static int elf_layout_read(const ByteSource *s, ElfLayout *elf) {
     elf->resources = -1;
     elf->sections.clear();
     elf->names.clear();
-    if (!elf_read_header(s, h, elf) || !elf_read_sections(s, h, elf)) return 0;
-    elf_measure(elf);
-    return 1;
+    return elf_read_header(s, h, elf) && elf_read_sections(s, h, elf) && elf_measure(elf);
 }
 
 // ---- Reading the section ------------------------------------------------------------------------
