@@ -1,11 +1,13 @@
 // Packer figures against zlib on the same bytes: packed size and pack speed at level 9 (zlib's
 // compress2 at 9), unpack speed (zlib's uncompress). The corpus is what any Debian machine has
-// (the cmake program, the C++ runtime this tool itself loaded, bash) plus a map-like buffer: the
-// editor's 2050 x 2050 cells of 12 bytes, mostly empty, with a 100 x 100 pattern of objects.
-// More files can be named on the command line (a saved project, say).
+// (the cmake program, the C++ runtime this tool itself loaded, bash), a project saved by the
+// built `mvtc new` (what an export packs as "Map.MVTC"; its entries are zlib-packed already) and
+// a map-like buffer: the editor's 2050 x 2050 cells of 12 bytes, mostly empty, with a 100 x 100
+// pattern of objects. More files can be named on the command line.
 //
 //   packer_bench [--quick] [FILE...]     --quick: one pack run per file, for a smoke check
 #include <link.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <ctime>
@@ -67,6 +69,27 @@ static void add_file(std::vector<BenchInput> &inputs, const std::string &path, b
     in.name = real;
     in.executable = executable;
     inputs.push_back(in);
+}
+
+// A 300 x 300 project written by mvtc, when the build made one (MV_MVTC is its path).
+static void add_project(std::vector<BenchInput> &inputs) {
+#ifdef MV_MVTC
+    char folder[] = "/tmp/packer_bench_XXXXXX";
+    if (!mkdtemp(folder)) return;
+    std::string project = std::string(folder) + "/Map.MVTC";
+    std::string command = std::string("'") + MV_MVTC + "' new --width 300 --height 300 '" +
+                          project + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+        BenchInput in = {"project (mvtc new, 300x300)", {}, false};
+        if (read_file(project.c_str(), &in.data)) inputs.push_back(in);
+    }
+    unlink(project.c_str());
+    rmdir(folder);
+#else
+    (void)inputs;
+#endif
+    if (inputs.empty() || inputs.back().name.compare(0, 7, "project") != 0)
+        std::fprintf(stderr, "packer_bench: no project file could be made (mvtc missing)\n");
 }
 
 static BenchInput map_like_buffer() {
@@ -156,10 +179,11 @@ int main(int argc, char **argv) {
     if (!runtime.empty()) add_file(inputs, runtime, true);
     add_file(inputs, "/bin/bash", true);
     for (const std::string &path : extra) add_file(inputs, path, false);
+    add_project(inputs);
     inputs.push_back(map_like_buffer());
 
-    std::printf("%-44s %10s %10s %10s %7s | %9s %9s | %9s %9s\n", "input", "bytes", "ours L9",
-                "zlib -9", "vs zlib", "pack MB/s", "zlib", "unpk MB/s", "zlib");
+    std::printf("%-44s %10s %10s %10s %7s | %9s %9s | %9s %9s | %s\n", "input", "bytes", "ours L9",
+                "zlib -9", "vs zlib", "pack MB/s", "zlib", "unpk MB/s", "zlib", "goals");
     int misses = 0;
     for (const BenchInput &in : inputs) {
         BenchRow r;
@@ -170,16 +194,20 @@ int main(int argc, char **argv) {
         double gain = 100.0 * (1.0 - r.ours_size / r.zlib_size);
         std::string name =
             in.name.size() > 44 ? "..." + in.name.substr(in.name.size() - 41) : in.name;
-        std::printf("%-44s %10zu %10.0f %10.0f %+6.1f%% | %9.1f %9.1f | %9.1f %9.1f\n",
+        // Goals: programs 5% smaller than zlib -9; packing 5 MB/s and unpacking 250 MB/s on
+        // inputs of a megabyte or more (small ones measure the set-up).
+        std::string goals;
+        if (in.executable && gain < 5.0) goals += " size";
+        if (in.data.size() >= 1000000 && r.ours_pack < 5.0) goals += " pack-speed";
+        if (in.data.size() >= 1000000 && r.ours_unpack < 250.0) goals += " unpack-speed";
+        std::printf("%-44s %10zu %10.0f %10.0f %+6.1f%% | %9.1f %9.1f | %9.1f %9.1f | %s\n",
                     name.c_str(), in.data.size(), r.ours_size, r.zlib_size, gain, r.ours_pack,
-                    r.zlib_pack, r.ours_unpack, r.zlib_unpack);
-        bool miss = (in.executable && gain < 5.0) || r.ours_pack < 5.0 || r.ours_unpack < 250.0;
-        if (miss) {
-            std::printf("  ^ misses a goal (executables >= 5%% smaller than zlib -9, pack >= 5 "
-                        "MB/s, unpack >= 250 MB/s)\n");
-            misses++;
-        }
+                    r.zlib_pack, r.ours_unpack, r.zlib_unpack,
+                    goals.empty() ? "met" : ("missed:" + goals).c_str());
+        if (!goals.empty()) misses++;
     }
-    std::printf("(vs zlib: how much smaller our level-9 block is than compress2 at level 9)\n");
+    std::printf(
+        "vs zlib: how much smaller our level-9 block is than compress2 at level 9. Speeds in\n"
+        "MB of unpacked data per second of this thread's CPU time (best of several runs).\n");
     return misses ? 1 : 0;
 }
