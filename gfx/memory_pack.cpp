@@ -57,13 +57,15 @@ struct Match {
 // by the bytes that follow, so one walk from the root finds the longest matches and re-roots the
 // tree at the new position. Nodes live in a power-of-two ring of at least the window's size.
 struct MatchFinder {
-    const uint8_t *src; // the source
-    uint32_t length;    // source length
-    uint32_t window;    // largest offset searched (the window, and less than the ring)
-    uint32_t ring_mask; // node ring size - 1
-    uint32_t *head3;    // newest position of each 3-byte hash
-    uint32_t *head2;    // newest position of each byte pair
-    uint32_t *tree;     // two children per ring slot: [0] smaller suffixes, [1] larger
+    const uint8_t *src;      // the source
+    uint32_t length;         // source length
+    uint32_t window;         // largest offset searched (the window, and less than the ring)
+    uint32_t ring_mask;      // node ring size - 1
+    uint32_t *head3;         // newest position of each 3-byte hash
+    uint32_t *head2;         // newest position of each byte pair
+    uint32_t *tree;          // two children per ring slot: [0] smaller suffixes, [1] larger
+    uint32_t longest;        // length of the longest match the last search found (0: none)
+    uint32_t longest_offset; // and its offset
 };
 
 enum StepKind : uint8_t {
@@ -223,6 +225,7 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
     uint32_t avail = mf.length - pos;
     int count = 0;
     uint32_t best = 1;
+    mf.longest = 0;
     if (avail >= 2) {
         uint32_t pair = (uint32_t)cur[0] | (uint32_t)cur[1] << 8;
         uint32_t prev = mf.head2[pair];
@@ -230,7 +233,8 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
         // A two-byte match only pays at a short offset (the long code needs 3+ bytes further out).
         if (found && prev != NO_POS && pos - (prev - 1) <= 638 && pos - (prev - 1) <= mf.window) {
             found[count++] = {2, pos - (prev - 1)};
-            best = 2;
+            best = mf.longest = 2;
+            mf.longest_offset = pos - (prev - 1);
         }
     }
     if (avail < 3) return count;
@@ -260,7 +264,7 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
                 else if (len >= 3)
                     found[count++] = {len | MATCH_OTHER, offset};
             }
-            if (len > best) best = len;
+            if (len > best) best = mf.longest = len, mf.longest_offset = offset;
             if (len >= limit) { // as good as it gets: the new node takes over the old one's place
                 *smaller = pn[0];
                 *larger = pn[1];
@@ -668,12 +672,10 @@ static void collect_matches(Packer &pk, uint32_t start, uint32_t end, uint32_t *
         }
         mf_prefetch(pk.mf, i);
         int n = mf_insert(pk.mf, i, pk.cache + used);
-        Match best = {0, 0};
-        for (int m = 0; m < n; m++)
-            if (!(pk.cache[used + m].len & MATCH_OTHER)) best = pk.cache[used + m];
+        uint32_t longest = pk.mf.longest; // the longest match is the last nearest one found
         used += (uint32_t)n;
-        if (best.len >= NICE_LENGTH) { // written by pack_long_match, not priced
-            *long_match = best;
+        if (longest >= NICE_LENGTH) { // written by pack_long_match, not priced
+            *long_match = {longest, pk.mf.longest_offset};
             *cut = i;
             return;
         }
@@ -800,7 +802,7 @@ int32_t mem_pack_into(const void *source, int32_t length, int level, void *desti
     Packer pk = {};
     pk.src = (const uint8_t *)source;
     pk.length = (uint32_t)length;
-    pk.mf = {pk.src, pk.length, window, 0, nullptr, nullptr, nullptr};
+    pk.mf = {pk.src, pk.length, window, 0, nullptr, nullptr, nullptr, 0, 0};
     if (!packer_alloc(pk, window)) {
         packer_free(pk);
         return mem_packer_set_error("out of memory"), 0;

@@ -6,6 +6,9 @@
 // pattern of objects. More files can be named on the command line.
 //
 //   packer_bench [--quick] [FILE...]     --quick: one pack run per file, for a smoke check
+//
+// Full runs take each figure as the best of at least three runs (and a second): on a shared
+// machine the other processes only ever make a run slower.
 #include <link.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -107,13 +110,19 @@ static BenchInput map_like_buffer() {
     return in;
 }
 
-// Runs `fn` until `min_seconds` have gone by (at least `min_runs` times); the best run's time.
+// The best time of one call of `fn` over at least `min_runs` timed runs and `min_seconds`. Calls
+// shorter than 2 ms are timed in batches: the CPU clock is too coarse for them one by one.
 template <typename Fn> static double best_time(Fn fn, int min_runs, double min_seconds) {
-    double best = 1e30, start = now_seconds();
+    double t = now_seconds();
+    if (!fn()) return -1;
+    t = now_seconds() - t;
+    int batch = t >= 0.002 ? 1 : (int)(0.002 / (t > 1e-7 ? t : 1e-7)) + 1;
+    double best = t >= 0.002 ? t : 1e30, start = now_seconds();
     for (int runs = 0; runs < min_runs || now_seconds() - start < min_seconds; runs++) {
-        double t = now_seconds();
-        if (!fn()) return -1;
-        t = now_seconds() - t;
+        t = now_seconds();
+        for (int i = 0; i < batch; i++)
+            if (!fn()) return -1;
+        t = (now_seconds() - t) / batch;
         if (t < best) best = t;
     }
     return best;
@@ -126,7 +135,7 @@ static bool bench_one(const BenchInput &in, bool quick, BenchRow *row) {
     int32_t ours_len = 0;
     double t = best_time(
         [&] { return (ours_len = mem_pack(src.data(), ours.data(), (int32_t)src.size(), 9)) > 0; },
-        1, quick ? 0 : 1.0);
+        quick ? 1 : 3, quick ? 0 : 1.0);
     if (t < 0)
         return std::fprintf(stderr, "packer_bench: %s did not pack: %s\n", in.name.c_str(),
                             mem_packer_error()),
@@ -150,7 +159,7 @@ static bool bench_one(const BenchInput &in, bool quick, BenchRow *row) {
             zlen = z.size();
             return compress2(z.data(), &zlen, src.data(), src.size(), 9) == Z_OK;
         },
-        1, quick ? 0 : 1.0);
+        quick ? 1 : 3, quick ? 0 : 1.0);
     row->zlib_size = zlen;
     row->zlib_pack = mb / t;
     t = best_time(
