@@ -14,7 +14,10 @@
 #define BMP_FILE_HEADER    14 // "BM", size, reserved, pixel offset
 #define DIB_CORE_HEADER    12 // the oldest info header (16-bit sizes)
 #define DIB_INFO_HEADER    40 // the usual info header
+#define DIB_V3_HEADER      56 // the first header that carries an alpha mask (at byte 52)
 #define DIB_RGB            0  // uncompressed
+#define DIB_RLE8           1  // run-length coded, 8 bits per pixel
+#define DIB_RLE4           2  // run-length coded, 4 bits per pixel
 #define DIB_BITFIELDS      3  // uncompressed with channel masks
 #define DIB_ALPHABITFIELDS 6  // the same with an alpha mask
 #define ICON_DIR_HEADER    6  // reserved, type, count
@@ -32,6 +35,7 @@ struct DibLayout {
     int height;             // rows (positive)
     int top_down;           // 1 when the first stored row is the top one
     int bpp;                // 1, 2, 4, 8, 16, 24 or 32
+    int compression;        // DIB_RGB, DIB_RLE8, DIB_RLE4, DIB_BITFIELDS or DIB_ALPHABITFIELDS
     uint32_t masks[4];      // red, green, blue, alpha masks (16 and 32 bits)
     const uint8_t *palette; // colour table, or nullptr
     int palette_entries;    // entries available
@@ -46,6 +50,7 @@ static struct {
     int started;                                // image_init ran
     ObjectTable table;                          // image records
     std::vector<const ImageDecoder *> decoders; // registry in enabling order
+    int keep_transparency;                      // image_keep_transparency setting
     char error[160];                            // reason of the last failure
 } g_image;
 
@@ -173,10 +178,18 @@ static int dib_parse_header(const uint8_t *info, size_t avail, int icon, DibLayo
         size_t at = DIB_INFO_HEADER;
         if (!in_bounds(avail, at, (size_t)count * 4)) return image_fail("truncated masks");
         for (int i = 0; i < count; i++) dib->masks[i] = rd32(info + at + 4 * i);
+        if (count == 3 && header >= DIB_V3_HEADER) dib->masks[3] = rd32(info + 52);
         if (header == DIB_INFO_HEADER) palette_at += (size_t)count * 4;
+    } else if (compression == DIB_RLE8 || compression == DIB_RLE4) {
+        if (bpp != (compression == DIB_RLE8 ? 8 : 4))
+            return image_fail("run-length data of the wrong bit depth");
+        if (dib->top_down) return image_fail("top-down run-length data");
     } else if (compression != DIB_RGB) {
-        return image_fail("compressed bitmaps are not supported");
+        return image_fail("unsupported compression");
+    } else if (bpp == 32 && g_image.keep_transparency) {
+        dib->masks[3] = 0xFF000000u; // alpha bytes count unless all zero (dib_drop_unused_alpha)
     }
+    dib->compression = (int)compression;
     if (bpp <= 8) {
         int64_t entries = colours_used ? colours_used : (1 << bpp);
         if (entries > 256) return image_fail("bad colour table size");
@@ -231,6 +244,59 @@ static void dib_copy_pixels(const DibLayout *dib, ImageData *out) {
     }
 }
 
+// Sets the palette colour `index` at column x of row y counted from the bottom, when inside.
+static void rle_put(const DibLayout *dib, ImageData *out, int x, int y, int index) {
+    if (x >= dib->width || y >= dib->height) return;
+    uint8_t *p = out->pixels + ((size_t)(dib->height - 1 - y) * dib->width + x) * 4;
+    if (index < dib->palette_entries) {
+        const uint8_t *c = dib->palette + (size_t)index * dib->palette_stride;
+        p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+    p[3] = 255;
+}
+
+// Run-length rows (RLE8 / RLE4) from `bits` to `end`, bottom row first. Pixels the stream never
+// reaches stay transparent black; a stream cut short keeps what it drew.
+static void dib_decode_rle(const DibLayout *dib, const uint8_t *bits, const uint8_t *end,
+                           ImageData *out) {
+    int four = dib->compression == DIB_RLE4;
+    int64_t x = 0, y = 0;
+    while (end - bits >= 2 && y < dib->height) {
+        int count = bits[0], value = bits[1];
+        bits += 2;
+        if (count > 0) { // a run of one colour (two alternating ones for RLE4)
+            for (int i = 0; i < count && x < dib->width; i++, x++)
+                rle_put(dib, out, (int)x, (int)y,
+                        four ? ((i & 1) ? value & 15 : value >> 4) : value);
+        } else if (value == 0) { // end of line
+            x = 0, y++;
+        } else if (value == 1) { // end of bitmap
+            return;
+        } else if (value == 2) { // move right and up
+            if (end - bits < 2) return;
+            x += bits[0], y += bits[1];
+            bits += 2;
+        } else { // `value` literal pixels, padded to a 16-bit boundary
+            int bytes = four ? (value + 1) / 2 : value;
+            if (end - bits < bytes) return;
+            for (int i = 0; i < value; i++, x++)
+                if (x < dib->width)
+                    rle_put(dib, out, (int)x, (int)y,
+                            four ? ((i & 1) ? bits[i / 2] & 15 : bits[i / 2] >> 4) : bits[i]);
+            bits += bytes + (bytes & 1);
+        }
+    }
+}
+
+// Plain 32-bit pixels whose alpha bytes are all 0 are opaque: old writers left them unused.
+static void dib_drop_unused_alpha(const DibLayout *dib, ImageData *out) {
+    if (dib->bpp != 32 || dib->compression != DIB_RGB || !dib->masks[3]) return;
+    size_t count = (size_t)out->width * out->height;
+    for (size_t i = 0; i < count; i++)
+        if (out->pixels[i * 4 + 3]) return;
+    for (size_t i = 0; i < count; i++) out->pixels[i * 4 + 3] = 255;
+}
+
 // ---- Bitmap files ---------------------------------------------------------------------------
 
 int image_read_bmp(const uint8_t *data, size_t size, ImageData *out) {
@@ -240,12 +306,43 @@ int image_read_bmp(const uint8_t *data, size_t size, ImageData *out) {
     DibLayout dib;
     if (!dib_parse_header(data + BMP_FILE_HEADER, size - BMP_FILE_HEADER, 0, &dib)) return 0;
     uint32_t offset = rd32(data + 10);
-    if (!in_bounds(size, offset, (uint64_t)dib.stride * dib.height))
+    int rle = dib.compression == DIB_RLE8 || dib.compression == DIB_RLE4;
+    if (!in_bounds(size, offset, rle ? 0 : (uint64_t)dib.stride * dib.height))
         return image_fail("bitmap pixel data truncated");
     dib.bits = data + offset;
-    // The file keeps 32-bit pixels; an alpha channel is only trusted with an explicit mask.
+    // The file keeps 32-bit pixels; an alpha channel is only trusted with an explicit mask
+    // (or, with image_keep_transparency, when its bytes are not all zero).
     if (!image_data_alloc(out, dib.width, dib.height, 32, IMAGE_FROM_BMP)) return 0;
-    dib_copy_pixels(&dib, out);
+    if (rle)
+        dib_decode_rle(&dib, dib.bits, data + size, out);
+    else
+        dib_copy_pixels(&dib, out);
+    dib_drop_unused_alpha(&dib, out);
+    g_image.error[0] = 0;
+    return 1;
+}
+
+int image_measure(const uint8_t *data, size_t size, int *width, int *height) {
+    int w = 0, h = 0;
+    if (!data || !size) return image_fail("no image data");
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        DibLayout dib;
+        if (size < BMP_FILE_HEADER + 4) return image_fail("not a bitmap file");
+        if (!dib_parse_header(data + BMP_FILE_HEADER, size - BMP_FILE_HEADER, 0, &dib)) return 0;
+        w = dib.width, h = dib.height;
+    } else {
+        image_init();
+        const ImageDecoder *found = nullptr;
+        for (const ImageDecoder *d : g_image.decoders)
+            if (d->check(data, size, &w, &h)) {
+                found = d;
+                break;
+            }
+        if (!found) return image_fail("no decoder accepts the data");
+        found->decode(nullptr, 0); // lets the decoder drop what check kept
+    }
+    if (width) *width = w;
+    if (height) *height = h;
     g_image.error[0] = 0;
     return 1;
 }
@@ -277,6 +374,7 @@ static int icon_has_alpha(const ImageData *out) {
 // One icon image: a PNG stream or an info header with colour rows and a mask.
 static int icon_read_entry(const uint8_t *data, size_t size, ImageData *out) {
     static const uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    if (!data) return image_fail("no image data");
     if (size >= 8 && std::memcmp(data, png_signature, 8) == 0) {
         const ImageDecoder *png = image_png_decoder();
         int w, h, kind = png->check(data, size, &w, &h);
@@ -288,10 +386,14 @@ static int icon_read_entry(const uint8_t *data, size_t size, ImageData *out) {
     }
     DibLayout dib;
     if (!dib_parse_header(data, size, 1, &dib)) return 0;
+    if (dib.compression == DIB_RLE8 || dib.compression == DIB_RLE4)
+        return image_fail("compressed icon image");
     size_t mask_stride = (((size_t)dib.width + 31) / 32) * 4;
     uint64_t colour_bytes = (uint64_t)dib.stride * dib.height;
     size_t bits_at = (size_t)(dib.bits - data);
     if (!in_bounds(size, bits_at, colour_bytes)) return image_fail("icon pixel data truncated");
+    // A 32-bit icon keeps its alpha bytes; when they are all zero the mask decides instead.
+    if (dib.bpp == 32 && dib.compression == DIB_RGB) dib.masks[3] = 0xFF000000u;
     if (!image_data_alloc(out, dib.width, dib.height, 32, IMAGE_FROM_ICO)) return 0;
     dib_copy_pixels(&dib, out);
     int alpha = dib.bpp == 32 && icon_has_alpha(out);
@@ -342,6 +444,13 @@ int image_read_ico(const uint8_t *data, size_t size, ImageData *out) {
     return image_fail("not an icon file");
 }
 
+int image_read_icon_image(const uint8_t *data, size_t size, ImageData *out) {
+    std::memset(out, 0, sizeof *out);
+    if (!icon_read_entry(data, size, out)) return 0;
+    g_image.error[0] = 0;
+    return 1;
+}
+
 // ---- Decoder registry -----------------------------------------------------------------------
 
 void image_init() {
@@ -355,7 +464,13 @@ void image_shutdown() {
     if (!g_image.started) return;
     object_table_close(&g_image.table);
     g_image.decoders.clear();
+    image_keep_transparency(0);
     g_image.started = 0;
+}
+
+void image_keep_transparency(int on) {
+    g_image.keep_transparency = on ? 1 : 0;
+    image_png_keep_transparency(on);
 }
 
 static void image_register(const ImageDecoder *decoder) {

@@ -32,7 +32,8 @@ struct ImageData {
 // decode() writes the pixels of the data last accepted by check() row by row from the top:
 // row r starts at dest + r * pitch (pitch may be negative), 3 bytes per pixel (check result
 // 1) or 4 (result 2), order blue, green, red (, alpha). It returns 1, or 0 on damaged data
-// (rows not yet written stay as they were). Both contain every decoder error.
+// (rows not yet written stay as they were). decode(nullptr, 0) only drops what check kept.
+// Both contain every decoder error.
 struct ImageDecoder {
     const char *name; // "PNG", "JPEG"
     int (*check)(const uint8_t *data, size_t size, int *width, int *height);
@@ -54,6 +55,18 @@ int image_read_bmp(const uint8_t *data, size_t size, ImageData *out);
 int image_read_ico(const uint8_t *data, size_t size, ImageData *out);
 // Any of the above in the image_catch order: BMP, ICO/CUR, registered decoders.
 int image_decode(const uint8_t *data, size_t size, ImageData *out);
+// One image as an icon file or resource stores it: PNG bytes, or an info header whose height
+// counts colour and mask rows, the colour rows, then the 1-bit mask (set = transparent).
+int image_read_icon_image(const uint8_t *data, size_t size, ImageData *out);
+// Width and height from the header alone: bitmap files, or what a registered decoder accepts.
+// Returns 1, or 0 with a reason.
+int image_measure(const uint8_t *data, size_t size, int *width, int *height);
+// Off by default (the toolkit's image objects): PNG transparency entries and colour keys are
+// dropped and the alpha bytes of plain 32-bit bitmaps are ignored. On: the first become an
+// alpha channel (depth 32) and the second count unless they are all zero. Reset by
+// image_shutdown.
+void image_keep_transparency(int on);
+void image_png_keep_transparency(int on); // the PNG decoder's share of the above
 void image_data_free(ImageData *image);
 const char *image_last_error(); // reason of the last failure, "" after a success
 

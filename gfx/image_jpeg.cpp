@@ -3,6 +3,7 @@
 // Every libjpeg error lands in a setjmp of ours, so damaged data is a failure, never an exit.
 #include <cstdio> // jpeglib.h needs FILE
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -25,6 +26,8 @@ static struct {
     int active;                   // 1 between a successful check and the decode
     int width;                    // output width
     int height;                   // output height
+    int cmyk;                     // 1: the scan lines come as inverted C M Y K
+    uint8_t *cmyk_row;            // malloc'd scan line of 4 bytes a pixel (cmyk only)
 } g_jpeg;
 
 // ---- libjpeg callbacks ----------------------------------------------------------------------
@@ -39,6 +42,8 @@ static void jpeg_quiet_message(j_common_ptr) {}
 static void jpeg_release() {
     if (g_jpeg.active) jpeg_destroy_decompress(&g_jpeg.cinfo);
     g_jpeg.active = 0;
+    std::free(g_jpeg.cmyk_row);
+    g_jpeg.cmyk_row = nullptr;
 }
 
 // ---- check and decode -----------------------------------------------------------------------
@@ -63,10 +68,19 @@ static int jpeg_check(const uint8_t *data, size_t size, int *width, int *height)
         jpeg_release();
         return 0;
     }
-    // Greyscale and YCbCr both come out as RGB; CMYK cannot and is refused by start.
-    g_jpeg.cinfo.out_color_space = JCS_RGB;
+    // Greyscale and YCbCr both come out as RGB; CMYK and YCCK come out as CMYK, turned into
+    // RGB row by row.
+    J_COLOR_SPACE space = g_jpeg.cinfo.jpeg_color_space;
+    g_jpeg.cmyk = space == JCS_CMYK || space == JCS_YCCK;
+    g_jpeg.cinfo.out_color_space = g_jpeg.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&g_jpeg.cinfo);
-    if (g_jpeg.cinfo.output_components != 3) {
+    if (g_jpeg.cinfo.output_components != (g_jpeg.cmyk ? 4 : 3)) {
+        jpeg_release();
+        return 0;
+    }
+    if (g_jpeg.cmyk)
+        g_jpeg.cmyk_row = (uint8_t *)std::malloc((size_t)g_jpeg.cinfo.output_width * 4);
+    if (g_jpeg.cmyk && !g_jpeg.cmyk_row) {
         jpeg_release();
         return 0;
     }
@@ -85,17 +99,34 @@ static void rgb_to_bgr(uint8_t *row, int width) {
     }
 }
 
+// Inverted CMYK (as Adobe writes it: each value is 255 - ink) to B G R.
+static void cmyk_to_bgr(const uint8_t *cmyk, uint8_t *row, int width) {
+    for (int x = 0; x < width; x++) {
+        const uint8_t *in = cmyk + x * 4;
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        uint8_t *out = row + x * 3;
+        out[0] = (uint8_t)(y * k / 255), out[1] = (uint8_t)(m * k / 255);
+        out[2] = (uint8_t)(c * k / 255);
+    }
+}
+
 static int jpeg_decode(uint8_t *dest, ptrdiff_t pitch) {
-    if (!g_jpeg.active || !dest) return 0;
+    if (!g_jpeg.active || !dest) {
+        jpeg_release();
+        return 0;
+    }
     if (setjmp(g_jpeg.error.jump)) {
         jpeg_release();
         return 0;
     }
     while (g_jpeg.cinfo.output_scanline < g_jpeg.cinfo.output_height) {
         uint8_t *row = dest + (ptrdiff_t)g_jpeg.cinfo.output_scanline * pitch;
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {g_jpeg.cmyk ? g_jpeg.cmyk_row : row};
         if (jpeg_read_scanlines(&g_jpeg.cinfo, rows, 1) != 1) break;
-        rgb_to_bgr(row, g_jpeg.width);
+        if (g_jpeg.cmyk)
+            cmyk_to_bgr(g_jpeg.cmyk_row, row, g_jpeg.width);
+        else
+            rgb_to_bgr(row, g_jpeg.width);
     }
     jpeg_finish_decompress(&g_jpeg.cinfo);
     jpeg_release();

@@ -19,6 +19,7 @@ static struct {
     int width;           // from the header
     int height;          // from the header
     int kind;            // 1 = no alpha, 2 = alpha
+    int keep_trns;       // 1: a transparency entry or colour key becomes alpha
 } g_png;
 
 // ---- libpng callbacks -----------------------------------------------------------------------
@@ -31,6 +32,11 @@ static void png_memory_read(png_structp png, png_bytep out, png_size_t length) {
 }
 
 static void png_quiet_warning(png_structp, png_const_charp) {}
+
+// Errors jump back to our setjmp without printing: damaged data is reported by the caller.
+static void png_quiet_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 static void png_release() {
     if (g_png.png) png_destroy_read_struct(&g_png.png, &g_png.info, nullptr);
@@ -49,15 +55,20 @@ static void png_set_transforms(png_structp png, png_infop info) {
         png_set_expand_gray_1_2_4_to_8(png);
         png_set_gray_to_rgb(png);
     }
-    // Colour types without an alpha channel stay 24-bit: a transparency entry is dropped.
-    if (!(colour & PNG_COLOR_MASK_ALPHA)) png_set_strip_alpha(png);
+    // Colour types without an alpha channel stay 24-bit: a transparency entry is dropped,
+    // unless the caller asked to keep it.
+    if (g_png.kind == 2 && !(colour & PNG_COLOR_MASK_ALPHA))
+        png_set_tRNS_to_alpha(png);
+    else if (!(colour & PNG_COLOR_MASK_ALPHA))
+        png_set_strip_alpha(png);
     png_set_bgr(png);
 }
 
 static int png_check(const uint8_t *data, size_t size, int *width, int *height) {
     png_release();
     if (!data || size < 8 || png_sig_cmp((png_const_bytep)data, 0, 8)) return 0;
-    g_png.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, png_quiet_warning);
+    g_png.png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     if (!g_png.png) return 0;
     g_png.info = png_create_info_struct(g_png.png);
     if (!g_png.info || setjmp(png_jmpbuf(g_png.png))) {
@@ -77,13 +88,17 @@ static int png_check(const uint8_t *data, size_t size, int *width, int *height) 
     g_png.width = (int)w;
     g_png.height = (int)h;
     g_png.kind = (png_get_color_type(g_png.png, g_png.info) & PNG_COLOR_MASK_ALPHA) ? 2 : 1;
+    if (g_png.keep_trns && png_get_valid(g_png.png, g_png.info, PNG_INFO_tRNS)) g_png.kind = 2;
     *width = g_png.width;
     *height = g_png.height;
     return g_png.kind;
 }
 
 static int png_decode(uint8_t *dest, ptrdiff_t pitch) {
-    if (!g_png.png || !dest) return 0;
+    if (!g_png.png || !dest) {
+        png_release();
+        return 0;
+    }
     if (setjmp(png_jmpbuf(g_png.png))) {
         png_release();
         return 0;
@@ -103,6 +118,10 @@ static int png_decode(uint8_t *dest, ptrdiff_t pitch) {
 }
 
 static const ImageDecoder g_png_decoder = {"PNG", png_check, png_decode};
+
+void image_png_keep_transparency(int on) {
+    g_png.keep_trns = on ? 1 : 0;
+}
 
 const ImageDecoder *image_png_decoder() {
     return &g_png_decoder;

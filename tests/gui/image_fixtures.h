@@ -22,7 +22,8 @@ struct PngSpec {
 };
 std::vector<uint8_t> make_png(const PngSpec &spec);
 
-// A JPEG of w x h with 1 (grey) or 3 (RGB) components; pixels row by row.
+// A JPEG of w x h with 1 (grey), 3 (RGB) or 4 (CMYK, stored as given) components; pixels row
+// by row.
 std::vector<uint8_t> make_jpeg(int w, int h, int components, const std::vector<uint8_t> &pixels,
                                int quality);
 

@@ -287,7 +287,8 @@ TEST_F(ImageTest, DamagedDataFailsAndLeavesTheNumberFree) {
     std::vector<uint8_t> jpeg_garbage = {0xFF, 0xD8, 0x12, 0x34, 0x56, 0x78, 0x9A};
     std::vector<uint8_t> bmp = make_bmp(4, 4, 24, std::vector<uint8_t>(48, 1), {}, 0);
     std::vector<uint8_t> bmp_cut(bmp.begin(), bmp.end() - 10);
-    std::vector<uint8_t> bmp_rle = make_bmp(4, 4, 8, std::vector<uint8_t>(16, 0), {}, 0, 1);
+    // Run-length coding (RLE8) is only valid at 8 bits per pixel.
+    std::vector<uint8_t> bmp_rle = make_bmp(4, 4, 24, std::vector<uint8_t>(48, 0), {}, 0, 1);
     std::vector<uint8_t> bmp_huge = bmp;
     bmp_huge[18 + 3] = 0x40; // width 0x40000004
     std::vector<uint8_t> ico_cut = make_ico(16, 16, 32, std::vector<uint8_t>(100, 0));
