@@ -7,20 +7,20 @@
 // ---- Decoding (no window needed) ----------------------------------------------------------------
 
 R3I_EXPORT int R3I_ImageInfo(const void *data, int64_t size, int *width, int *height) {
-    int format = image_info(data, size, width, height);
-    if (!format) r3i_fail("R3I_ImageInfo: %s", image_last_error());
+    int format = r3i_image_info(data, size, width, height);
+    if (!format) r3i_fail("R3I_ImageInfo: %s", r3i_image_error());
     return format;
 }
 
 R3I_EXPORT uint8_t *R3I_DecodeImage(const void *data, int64_t size, int *width, int *height) {
-    uint8_t *pixels = image_decode(data, size, width, height);
-    if (!pixels) r3i_fail("R3I_DecodeImage: %s", image_last_error());
+    uint8_t *pixels = r3i_image_decode(data, size, width, height);
+    if (!pixels) r3i_fail("R3I_DecodeImage: %s", r3i_image_error());
     return pixels;
 }
 
 R3I_EXPORT uint8_t *R3I_DecodeIconImage(const void *data, int64_t size, int *width, int *height) {
-    uint8_t *pixels = image_decode_icon(data, size, width, height);
-    if (!pixels) r3i_fail("R3I_DecodeIconImage: %s", image_last_error());
+    uint8_t *pixels = r3i_image_decode_icon(data, size, width, height);
+    if (!pixels) r3i_fail("R3I_DecodeIconImage: %s", r3i_image_error());
     return pixels;
 }
 
@@ -78,8 +78,8 @@ R3I_EXPORT int R3I_CreateTexture(const uint8_t *rgba, int width, int height) {
 R3I_EXPORT int R3I_LoadTexture(const void *data, int64_t size) {
     if (!g_r3i.window) return r3i_fail("R3I_LoadTexture: no window");
     int w = 0, h = 0;
-    uint8_t *pixels = image_decode(data, size, &w, &h);
-    if (!pixels) return r3i_fail("R3I_LoadTexture: %s", image_last_error());
+    uint8_t *pixels = r3i_image_decode(data, size, &w, &h);
+    if (!pixels) return r3i_fail("R3I_LoadTexture: %s", r3i_image_error());
     int id = R3I_CreateTexture(pixels, w, h);
     free(pixels);
     return id;

@@ -109,7 +109,7 @@ TEST_F(EngineTest, DrawsRectanglesImagesAndText) {
 
     Bytes bytes = file_bytes(file);
     Shot shot;
-    shot.rgba = image_decode(bytes.data(), (int64_t)bytes.size(), &shot.width, &shot.height);
+    shot.rgba = r3i_image_decode(bytes.data(), (int64_t)bytes.size(), &shot.width, &shot.height);
     ASSERT_NE(shot.rgba, nullptr);
     ASSERT_EQ(shot.width, 320);
     auto near = [](const uint8_t *p, int r, int g, int b) {

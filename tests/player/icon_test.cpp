@@ -84,8 +84,8 @@ TEST(WindowIcon, ThePlayerCarriesThirteenImagesThatDecode) {
         SCOPED_TRACE(testing::Message() << c.width << " px, " << c.bits << " bits");
         const ResourceEntry *e = resources_find(&table, RT_ICON, c.icon_id, 1033);
         int w = 0, h = 0;
-        uint8_t *rgba = image_decode_icon(e->data.data(), (int64_t)e->data.size(), &w, &h);
-        ASSERT_NE(rgba, nullptr) << image_last_error();
+        uint8_t *rgba = r3i_image_decode_icon(e->data.data(), (int64_t)e->data.size(), &w, &h);
+        ASSERT_NE(rgba, nullptr) << r3i_image_error();
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         EXPECT_EQ(rgba[3], 0) << "the rounded corner is transparent";

@@ -1,5 +1,5 @@
-// The engine's image decoders: PNG, JPEG, the BMP variants a logo may come in, icon DIBs, and
-// damaged files of each kind.
+// The engine's images through the toolkit's readers: PNG, JPEG, the BMP variants a logo may come
+// in, icon DIBs, and damaged files of each kind, all arriving as RGBA.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,7 +86,7 @@ struct Decoded {
 };
 
 void decode(const Bytes &b, Decoded *d) {
-    d->rgba = image_decode(b.data(), (int64_t)b.size(), &d->width, &d->height);
+    d->rgba = r3i_image_decode(b.data(), (int64_t)b.size(), &d->width, &d->height);
 }
 
 // Palette images show the palette colour of their index; direct ones the test colour.
@@ -112,7 +112,7 @@ TEST(ImageCodec, BitmapVariantsDecodeToTheSamePicture) {
         Bytes bmp = make_bmp(s);
         Decoded d;
         decode(bmp, &d);
-        ASSERT_NE(d.rgba, nullptr) << image_last_error();
+        ASSERT_NE(d.rgba, nullptr) << r3i_image_error();
         ASSERT_EQ(d.width, s.width);
         ASSERT_EQ(d.height, s.height);
         int tolerance = s.bits == 16 ? 8 : 0; // 5 or 6 bits a channel
@@ -125,7 +125,7 @@ TEST(ImageCodec, BitmapVariantsDecodeToTheSamePicture) {
                 EXPECT_EQ(d.at(x, y)[3], 255);
             }
         int w = 0, h = 0;
-        EXPECT_EQ(image_info(bmp.data(), (int64_t)bmp.size(), &w, &h), R3I_IMAGE_BMP);
+        EXPECT_EQ(r3i_image_info(bmp.data(), (int64_t)bmp.size(), &w, &h), R3I_IMAGE_BMP);
         EXPECT_EQ(w * 1000 + h, s.width * 1000 + s.height);
     }
 }
@@ -154,7 +154,7 @@ TEST(ImageCodec, RunLengthBitmap) {
     memcpy(&b[30], &rle, 4);
     Decoded d;
     decode(b, &d);
-    ASSERT_NE(d.rgba, nullptr) << image_last_error();
+    ASSERT_NE(d.rgba, nullptr) << r3i_image_error();
     uint32_t c1 = expected(1, 0), c2 = expected(2, 0);
     EXPECT_EQ(d.at(0, 1)[0], (c1 & 255)); // bottom row is y = 1
     EXPECT_EQ(d.at(3, 1)[0], (c2 & 255));
@@ -169,13 +169,13 @@ TEST(ImageCodec, DamagedBitmapsAreRefused) {
         uint32_t value;
         const char *message;
     } cases[] = {
-        {"pixel offset past the end", 10, 100000, "outside"},
-        {"unknown header size", 14, 20, "unknown header"},
-        {"zero width", 18, 0, "out of range"},
-        {"enormous width", 18, 1000000, "out of range"},
-        {"odd bit depth", 28, 7, "bit depth"},
-        {"unknown compression", 30, 9, "compression"},
-        {"more rows than data", 22, 50, "cut short"},
+        {"pixel offset past the end", 10, 100000, "pixel data truncated"},
+        {"unknown header size", 14, 20, "unknown bitmap header"},
+        {"zero width", 18, 0, "empty or negative image size"},
+        {"enormous width", 18, 1000000, "too large"},
+        {"odd bit depth", 28, 7, "bits per pixel"},
+        {"unknown compression", 30, 9, "unsupported compression"},
+        {"more rows than data", 22, 50, "pixel data truncated"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +187,8 @@ TEST(ImageCodec, DamagedBitmapsAreRefused) {
         Decoded d;
         decode(bmp, &d);
         EXPECT_EQ(d.rgba, nullptr);
-        EXPECT_NE(std::string(image_last_error()).find(c.message), std::string::npos)
-            << image_last_error();
+        EXPECT_NE(std::string(r3i_image_error()).find(c.message), std::string::npos)
+            << r3i_image_error();
     }
 }
 
@@ -235,12 +235,12 @@ TEST(ImageCodec, PngAndJpeg) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         int w = 0, h = 0;
-        EXPECT_EQ(image_info(c.bytes.data(), (int64_t)c.bytes.size(), &w, &h), c.format);
+        EXPECT_EQ(r3i_image_info(c.bytes.data(), (int64_t)c.bytes.size(), &w, &h), c.format);
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         Decoded d;
         decode(c.bytes, &d);
-        ASSERT_NE(d.rgba, nullptr) << image_last_error();
+        ASSERT_NE(d.rgba, nullptr) << r3i_image_error();
         EXPECT_EQ(d.width, c.width);
         EXPECT_NEAR(d.at(0, 0)[0], c.r, 6);
         EXPECT_NEAR(d.at(0, 0)[1], c.g, 6);
@@ -278,8 +278,8 @@ TEST(ImageCodec, IconImageWithMask) {
     const uint8_t mask[8] = {0xA0, 0, 0, 0, 0x00, 0, 0, 0}; // bottom row: x = 0 and 2 transparent
     b.insert(b.end(), mask, mask + 8);
     int w = 0, h = 0;
-    uint8_t *rgba = image_decode_icon(b.data(), (int64_t)b.size(), &w, &h);
-    ASSERT_NE(rgba, nullptr) << image_last_error();
+    uint8_t *rgba = r3i_image_decode_icon(b.data(), (int64_t)b.size(), &w, &h);
+    ASSERT_NE(rgba, nullptr) << r3i_image_error();
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 2);
     const uint8_t *bottom = rgba + 4 * 4;
@@ -290,7 +290,7 @@ TEST(ImageCodec, IconImageWithMask) {
     free(rgba);
     // A PNG image inside an icon decodes as a PNG.
     Bytes png = fixture_png(8, 8);
-    rgba = image_decode_icon(png.data(), (int64_t)png.size(), &w, &h);
+    rgba = r3i_image_decode_icon(png.data(), (int64_t)png.size(), &w, &h);
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(w, 8);
     free(rgba);

@@ -19,11 +19,11 @@ static int fuzz_archive(const uint8_t *data, size_t size) {
 }
 
 static int fuzz_images(const uint8_t *data, size_t size) {
-    int w = 0, h = 0, found = image_info(data, (int64_t)size, &w, &h) != 0;
-    uint8_t *rgba = image_decode(data, (int64_t)size, &w, &h);
+    int w = 0, h = 0, found = r3i_image_info(data, (int64_t)size, &w, &h) != 0;
+    uint8_t *rgba = r3i_image_decode(data, (int64_t)size, &w, &h);
     found += rgba != nullptr;
     free(rgba);
-    rgba = image_decode_icon(data, (int64_t)size, &w, &h);
+    rgba = r3i_image_decode_icon(data, (int64_t)size, &w, &h);
     found += rgba != nullptr;
     free(rgba);
     return found;
