@@ -66,10 +66,3 @@ int export_fuzz_one(const uint8_t *data, size_t size) {
     if (group_icon_parse(data, (int64_t)size, &group)) found += (int)group.size();
     return found + fuzz_file(data, size);
 }
-
-#ifdef MV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    export_fuzz_one(data, size);
-    return 0;
-}
-#endif

@@ -1,6 +1,6 @@
 // One fuzz input through every reader of the export's outside data: the appended-record walker
 // and unpacker, the .ico parser, the resource-section parser and the ELF reader and rewriter.
-// Built as a libFuzzer target with -DMV_FUZZ=ON (clang), and replayed in the tests.
+// Replayed on mutated inputs in the tests; the libFuzzer targets are fuzz/records and fuzz/icon.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -52,10 +52,3 @@ int zpac_fuzz_one(const uint8_t *data, size_t size) {
     project_read(g_fuzz.path.c_str());
     return entries;
 }
-
-#ifdef MV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    zpac_fuzz_one(data, size);
-    return 0;
-}
-#endif

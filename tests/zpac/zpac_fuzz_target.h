@@ -1,5 +1,6 @@
 // One fuzz input: the bytes are taken as a pack file and read with the pack reader, then as a
-// project with the project reader. Shared by the libFuzzer target and the replay test.
+// project with the project reader. The replay test runs it on mutated projects (the libFuzzer
+// target over the same readers is fuzz/project).
 #pragma once
 #include <cstddef>
 #include <cstdint>
