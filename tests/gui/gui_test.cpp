@@ -7,7 +7,7 @@
 #include "gfx/image.h"
 #include "gfx/input.h"
 #include "gfx/screen.h"
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 #include "toolkit/gadget.h"
 #include "toolkit/gui_testing.h"
 #include "toolkit/menu.h"

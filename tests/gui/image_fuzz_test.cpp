@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/image.h"
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/gui/image_fuzz_target.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "gfx/image.h"
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "gfx/image.h"
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "gfx/image.h"
 #include "gfx/screen.h"
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace {
 

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
-
 #include "engine/image_codec.h"
 #include "engine/r3i.h"
 #include "tests/player/game_fixture.h"
+#include "tests/support/image_fixtures.h"
 
 namespace {
 
@@ -38,21 +37,15 @@ int palette_index(int x, int y, int bits) {
     return (y * 3 + x) % (1 << bits);
 }
 
+// The spec's rows and palette (B G R 0 quads) in the shared bitmap writer.
 Bytes make_bmp(const BmpSpec &s) {
-    std::vector<uint32_t> palette;
+    Bytes palette, rows;
     if (s.bits <= 8)
-        for (int i = 0; i < (1 << s.bits); i++) palette.push_back(expected(i % 3, i / 3 % 4));
+        for (int i = 0; i < (1 << s.bits); i++) {
+            uint32_t c = expected(i % 3, i / 3 % 4);
+            palette.insert(palette.end(), {(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c, 0});
+        }
     int stride = (s.width * s.bits + 31) / 32 * 4;
-    int masks = s.compression == 3 ? 12 : 0;
-    uint32_t offset = 14 + 40 + masks + (uint32_t)palette.size() * 4;
-    Bytes b = {'B', 'M'};
-    put32(b, offset + (uint32_t)(stride * s.height)), put32(b, 0), put32(b, offset);
-    put32(b, 40), put32(b, (uint32_t)s.width),
-        put32(b, (uint32_t)(s.top_down ? -s.height : s.height));
-    put16(b, 1), put16(b, (uint32_t)s.bits), put32(b, (uint32_t)s.compression), put32(b, 0);
-    put32(b, 0), put32(b, 0), put32(b, (uint32_t)palette.size()), put32(b, 0);
-    if (masks) put32(b, 0xF800), put32(b, 0x07E0), put32(b, 0x001F);
-    for (uint32_t c : palette) put32(b, (c & 255) << 16 | (c & 0xFF00) | (c >> 16 & 255));
     for (int row = 0; row < s.height; row++) {
         int y = s.top_down ? row : s.height - 1 - row;
         Bytes line((size_t)stride, 0);
@@ -73,9 +66,12 @@ Bytes make_bmp(const BmpSpec &s) {
                 if (n == 4) line[(size_t)x * 4 + 3] = (uint8_t)(s.alpha >= 0 ? s.alpha : x * 100);
             }
         }
-        b.insert(b.end(), line.begin(), line.end());
+        rows.insert(rows.end(), line.begin(), line.end());
     }
-    return b;
+    std::vector<uint32_t> masks;
+    if (s.compression == 3) masks = {0xF800, 0x07E0, 0x001F};
+    return ::make_bmp(s.width, s.height, s.bits, rows, palette, s.top_down, (uint32_t)s.compression,
+                      masks);
 }
 
 struct Decoded {
@@ -192,33 +188,16 @@ TEST(ImageCodec, DamagedBitmapsAreRefused) {
     }
 }
 
+// A JPEG of one colour: (220, 30, 30), or grey 90.
 Bytes make_jpeg(int width, int height, int grey) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = (JDIMENSION)width;
-    info.image_height = (JDIMENSION)height;
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row((size_t)width * 3);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < width * info.input_components; x++)
-            row[(size_t)x] = grey ? 90 : (x % 3 == 0 ? 220 : 30);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    Bytes pixels;
+    for (int i = 0; i < width * height; i++) {
+        if (grey)
+            pixels.push_back(90);
+        else
+            pixels.insert(pixels.end(), {220, 30, 30});
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    free(out);
-    return bytes;
+    return ::make_jpeg(width, height, grey ? 1 : 3, pixels, 95);
 }
 
 TEST(ImageCodec, PngAndJpeg) {

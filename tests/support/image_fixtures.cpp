@@ -1,5 +1,5 @@
 // Image files made in memory for the decoder tests.
-#include "tests/gui/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 #include <png.h>
 
