@@ -402,12 +402,23 @@ static void price_bytes(Packer &pk, uint32_t start, uint32_t end) {
 // 1..COMBO_GAP single bytes, then a repeat match at the same offset, priced as one step. With
 // few ways kept per position the repeat would often be lost: the single bytes' best way may come
 // from elsewhere, with another last offset.
-static inline void price_combo(Packer &pk, uint32_t span, uint32_t j, uint32_t len, uint32_t offset,
-                               uint32_t cost, uint32_t from) {
+__attribute__((always_inline)) static inline void price_combo(Packer &pk, uint32_t span, uint32_t j,
+                                                              uint32_t len, uint32_t offset,
+                                                              uint32_t cost, uint32_t from) {
     uint32_t t = j + len;     // the first single byte
     if (t + 3 > span) return; // one byte and a two-byte repeat must fit
     uint32_t last_gap = span - t - 2 < COMBO_GAP ? span - t - 2 : COMBO_GAP;
     const uint8_t *here = pk.src + pk.seg_start + t, *there = here - offset;
+    if (pk.seg_start + t + 9 <= pk.length) { // one 8-byte test rules out most combos at once
+        uint64_t x, y;
+        std::memcpy(&x, here + 1, 8);
+        std::memcpy(&y, there + 1, 8);
+        uint64_t d = x ^ y;
+        uint32_t pairs = (uint32_t)(d | d >> 8); // byte g - 1 zero: a repeat can follow gap g
+        if ((pairs & 0xFF) && (last_gap < 2 || (pairs & 0xFF00)) &&
+            (last_gap < 3 || (pairs & 0xFF0000)))
+            return;
+    }
     for (uint32_t gap = 1; gap <= last_gap; gap++) {
         if (pk.byte_bits[t + gap - 1] == BYTE_NONE) return;
         cost += pk.byte_bits[t + gap - 1];
