@@ -166,6 +166,11 @@ static inline uint32_t gamma_bits(uint32_t x) {
     return 2 * (31 - __builtin_clz(x));
 }
 
+// The largest number whose gamma code is as long as that of x (x >= 2).
+static inline uint32_t gamma_run_end(uint32_t x) {
+    return (2u << (31 - __builtin_clz(x))) - 1;
+}
+
 // Bits of the offset part of a match (prefix 01, gamma of the high part, low bits).
 static inline uint32_t offset_bits(uint32_t offset, int low_bits) {
     return 2 + gamma_bits((offset >> low_bits) + 3) + low_bits;
@@ -455,8 +460,11 @@ static inline void price_matches(Packer &pk, uint32_t span, uint32_t j, const No
         uint32_t bonus = mem_length_bonus(mt.offset);
         if (first < bonus + 2) first = bonus + 2;
         uint32_t base = cur.cost + offset_bits(mt.offset, k);
-        for (uint32_t l = first; l <= top; l++)
-            arrive(node + l * ARRIVALS, base + gamma_bits(l - bonus), mt.offset, l, 0, STEP_MATCH);
+        for (uint32_t l = first; l <= top;) { // a run of lengths whose gamma codes are as long
+            uint32_t cost = base + gamma_bits(l - bonus), stop = gamma_run_end(l - bonus) + bonus;
+            for (stop = stop < top ? stop : top; l <= stop; l++)
+                arrive(node + l * ARRIVALS, cost, mt.offset, l, 0, STEP_MATCH);
+        }
         if (first <= top) top_cost = base + gamma_bits(top - bonus);
         if (top_cost != COST_INFINITE && top >= 2)
             price_combo(pk, span, j, top, mt.offset, top_cost, 0);
@@ -473,9 +481,11 @@ static inline void price_reps(Packer &pk, uint32_t span, uint32_t j, const Node 
         if (last > i || pk.src[i] != pk.src[i - last] || pk.src[i + 1] != pk.src[i + 1 - last])
             continue;
         uint32_t rep_len = common_length(pk.src + i, pk.src + i - last, 2, cap);
-        for (uint32_t len = 2; len <= rep_len; len++)
-            arrive(pk.nodes + (j + len) * ARRIVALS, cost + BITS_REP_PREFIX + gamma_bits(len), last,
-                   len, a, STEP_REP);
+        for (uint32_t len = 2; len <= rep_len;) {
+            uint32_t bits = cost + BITS_REP_PREFIX + gamma_bits(len), stop = gamma_run_end(len);
+            for (stop = stop < rep_len ? stop : rep_len; len <= stop; len++)
+                arrive(pk.nodes + (j + len) * ARRIVALS, bits, last, len, a, STEP_REP);
+        }
         price_combo(pk, span, j, rep_len, last, cost + BITS_REP_PREFIX + gamma_bits(rep_len), a);
     }
 }
