@@ -25,10 +25,3 @@ int64_t image_fuzz_one(const uint8_t *data, size_t size) {
     if (sprite_catch(0, data, size)) sprite_free(0);
     return pixels;
 }
-
-#ifdef MV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    image_fuzz_one(data, size);
-    return 0;
-}
-#endif

@@ -1,5 +1,5 @@
 // One fuzz input through every image reader: image_catch (bitmap, icon, PNG, JPEG) and the
-// sprite path. Built as a libFuzzer target with -DMV_FUZZ=ON, replayed by image_fuzz_test.
+// sprite path. Replayed on mutated inputs by image_fuzz_test (libFuzzer: fuzz/image).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -33,10 +33,3 @@ int player_fuzz_one(const uint8_t *data, size_t size) {
     return fuzz_archive(data, size) + fuzz_images(data, size) +
            (media_detect(data, (int64_t)size) != MEDIA_UNKNOWN);
 }
-
-#ifdef MV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    player_fuzz_one(data, size);
-    return 0;
-}
-#endif

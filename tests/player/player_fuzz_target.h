@@ -1,6 +1,6 @@
 // One fuzz input through every reader of outside data the player has of its own: the asset
 // archive (directory and every entry), the image decoders (logo, glyphs, icon images) and the
-// media kind test. Built as a libFuzzer target with -DMV_FUZZ=ON (clang), replayed in the tests.
+// media kind test. Replayed on mutated inputs in the tests (libFuzzer: fuzz/zip, fuzz/image).
 #pragma once
 #include <cstddef>
 #include <cstdint>
