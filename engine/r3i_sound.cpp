@@ -88,19 +88,19 @@ R3I_EXPORT void R3I_StopMusic(void) {
 
 // WAV: SDL decodes the file; the samples are kept in the file's own format, which the device
 // is opened with (SDL converts for the hardware).
-static int music_open_wav(const void *data, int64_t size, SDL_AudioSpec *spec) {
+static int music_open_wav(const void *data, int64_t size, SDL_AudioSpec *audio_format) {
     Uint8 *pcm = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, (int)size), 1, spec, &pcm, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, (int)size), 1, audio_format, &pcm, &length))
         return r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
-    size_t frame = (size_t)SDL_AUDIO_BITSIZE(spec->format) / 8 * spec->channels;
+    size_t frame = (size_t)SDL_AUDIO_BITSIZE(audio_format->format) / 8 * audio_format->channels;
     length -= (Uint32)(length % (frame ? frame : 1)); // a cut-off last frame is dropped
     g_r3i.music.assign(pcm, pcm + length);
     SDL_FreeWAV(pcm);
     return 1;
 }
 
-static int music_open_ogg(const void *data, int64_t size, SDL_AudioSpec *spec) {
+static int music_open_ogg(const void *data, int64_t size, SDL_AudioSpec *audio_format) {
     g_r3i.music.assign((const uint8_t *)data, (const uint8_t *)data + size);
     g_r3i.music_position = 0;
     g_r3i.ogg = new OggStream();
@@ -115,10 +115,10 @@ static int music_open_ogg(const void *data, int64_t size, SDL_AudioSpec *spec) {
     if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
         info->rate > 384000)
         return r3i_fail("R3I_PlayMusic: unusable Ogg Vorbis stream");
-    SDL_zerop(spec);
-    spec->freq = (int)info->rate;
-    spec->channels = (Uint8)info->channels;
-    spec->format = AUDIO_S16LSB;
+    SDL_zerop(audio_format);
+    audio_format->freq = (int)info->rate;
+    audio_format->channels = (Uint8)info->channels;
+    audio_format->format = AUDIO_S16LSB;
     return 1;
 }
 
@@ -126,18 +126,18 @@ R3I_EXPORT int R3I_PlayMusic(const void *data, int64_t size) {
     r3i_music_stop_all();
     if (!g_r3i.audio) return r3i_fail("R3I_PlayMusic: no audio device");
     if (!data || size < 12 || size > 0x7FFFFFFF) return r3i_fail("R3I_PlayMusic: no sound data");
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio_format;
     int ok;
     if (memcmp(data, "RIFF", 4) == 0 && memcmp((const char *)data + 8, "WAVE", 4) == 0)
-        ok = music_open_wav(data, size, &spec);
+        ok = music_open_wav(data, size, &audio_format);
     else if (memcmp(data, "OggS", 4) == 0)
-        ok = music_open_ogg(data, size, &spec);
+        ok = music_open_ogg(data, size, &audio_format);
     else
         ok = r3i_fail("R3I_PlayMusic: neither WAV nor Ogg");
     if (ok) {
-        spec.callback = music_feed;
-        spec.samples = MUSIC_SAMPLES;
-        g_r3i.audio_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+        audio_format.callback = music_feed;
+        audio_format.samples = MUSIC_SAMPLES;
+        g_r3i.audio_device = SDL_OpenAudioDevice(nullptr, 0, &audio_format, nullptr, 0);
         if (!g_r3i.audio_device) ok = r3i_fail("R3I_PlayMusic: %s", SDL_GetError());
     }
     if (!ok) {

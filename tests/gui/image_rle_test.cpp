@@ -181,7 +181,7 @@ TEST_F(ImageVariantTest, PngTransparencyEntriesBecomeAlphaWhenKept) {
     PngSpec key = {2, 1, PNG_COLOR_TYPE_RGB, 8, 0, {1, 2, 3, 4, 5, 6}, {}, {}, 1, 1, 2, 3};
     struct Case {
         const char *name;
-        PngSpec spec;
+        PngSpec desc;
         int keep, depth;
         uint32_t left, right;
     } cases[] = {
@@ -192,7 +192,7 @@ TEST_F(ImageVariantTest, PngTransparencyEntriesBecomeAlphaWhenKept) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         image_keep_transparency(c.keep);
-        Bytes png = make_png(c.spec);
+        Bytes png = make_png(c.desc);
         ImageData img;
         ASSERT_EQ(image_decode(png.data(), png.size(), &img), 1) << image_last_error();
         EXPECT_EQ(img.depth, c.depth);
@@ -234,8 +234,8 @@ TEST_F(ImageVariantTest, CmykJpegTurnsIntoRgb) {
 TEST_F(ImageVariantTest, MeasureReadsTheHeaderOnly) {
     Bytes rows(3 * 4 * 5, 0);
     Bytes bmp = make_bmp(3, 5, 24, rows, {}, 0);
-    PngSpec spec = {7, 2, PNG_COLOR_TYPE_GRAY, 8, 0, Bytes(14, 9), {}, {}, 0, 0, 0, 0};
-    Bytes png = make_png(spec);
+    PngSpec desc = {7, 2, PNG_COLOR_TYPE_GRAY, 8, 0, Bytes(14, 9), {}, {}, 0, 0, 0, 0};
+    Bytes png = make_png(desc);
     Bytes jpeg = make_jpeg(9, 4, 1, Bytes(36, 50), 90);
     struct Case {
         const char *name;
@@ -275,8 +275,8 @@ TEST_F(ImageVariantTest, IconImagesReadOnTheirOwn) {
     Bytes rle = dib;
     rle[14] = 8, rle[16] = 1;
     rle.resize(40 + 1024 + 8, 0);
-    PngSpec spec = {3, 3, PNG_COLOR_TYPE_RGB, 8, 0, Bytes(27, 7), {}, {}, 0, 0, 0, 0};
-    Bytes png = make_png(spec);
+    PngSpec desc = {3, 3, PNG_COLOR_TYPE_RGB, 8, 0, Bytes(27, 7), {}, {}, 0, 0, 0, 0};
+    Bytes png = make_png(desc);
     struct Case {
         const char *name;
         Bytes file;

@@ -56,7 +56,7 @@ std::vector<uint8_t> samples(int w, int h, int channels, int bytes_per_sample,
 
 struct PngCase {
     const char *name;
-    PngSpec spec;
+    PngSpec desc;
     int depth;                          // 24 or 32
     std::function<Bgra(int, int)> want; // expected pixel
 };
@@ -163,25 +163,25 @@ std::vector<PngCase> png_cases() {
 TEST_F(ImageTest, PngLayoutsDecodeToBgraWithTheirDepth) {
     for (const PngCase &c : png_cases()) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> file = make_png(c.spec);
+        std::vector<uint8_t> file = make_png(c.desc);
         ASSERT_FALSE(file.empty());
         intptr_t handle = image_catch(1, file.data(), file.size());
         ASSERT_NE(handle, 0);
         const ImageData *img = image_pixels(1);
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(handle, (intptr_t)img);
-        EXPECT_EQ(img->width, c.spec.width);
-        EXPECT_EQ(img->height, c.spec.height);
+        EXPECT_EQ(img->width, c.desc.width);
+        EXPECT_EQ(img->height, c.desc.height);
         EXPECT_EQ(image_depth(1), c.depth);
-        for (int y = 0; y < c.spec.height; y++)
-            for (int x = 0; x < c.spec.width; x++) expect_pixel(*img, x, y, c.want(x, y));
+        for (int y = 0; y < c.desc.height; y++)
+            for (int x = 0; x < c.desc.width; x++) expect_pixel(*img, x, y, c.want(x, y));
     }
 }
 
 TEST_F(ImageTest, PngCheckReportsAlphaKindAndSize) {
-    PngSpec spec = {
+    PngSpec desc = {
         7, 3, PNG_COLOR_TYPE_GRAY_ALPHA, 8, 0, std::vector<uint8_t>(42, 9), {}, {}, 0, 0, 0, 0};
-    std::vector<uint8_t> file = make_png(spec);
+    std::vector<uint8_t> file = make_png(desc);
     int w = 0, h = 0;
     EXPECT_EQ(image_png_decoder()->check(file.data(), file.size(), &w, &h), 2);
     EXPECT_EQ(w, 7);
@@ -264,9 +264,9 @@ TEST_F(ImageTest, IconWithMaskMakesMaskedPixelsTransparent) {
 }
 
 TEST_F(ImageTest, IconHoldingPngIsDecoded) {
-    PngSpec spec = {2, 2, PNG_COLOR_TYPE_RGB, 8, 0, std::vector<uint8_t>(12, 77), {}, {}, 0, 0,
+    PngSpec desc = {2, 2, PNG_COLOR_TYPE_RGB, 8, 0, std::vector<uint8_t>(12, 77), {}, {}, 0, 0,
                     0, 0};
-    std::vector<uint8_t> ico = make_ico(2, 2, 32, make_png(spec));
+    std::vector<uint8_t> ico = make_ico(2, 2, 32, make_png(desc));
     ASSERT_NE(image_catch(6, ico.data(), ico.size()), 0);
     expect_pixel(*image_pixels(6), 1, 1, Bgra{77, 77, 77, 255});
 }
@@ -274,9 +274,9 @@ TEST_F(ImageTest, IconHoldingPngIsDecoded) {
 // ---- Damaged data -------------------------------------------------------------------------------
 
 TEST_F(ImageTest, DamagedDataFailsAndLeavesTheNumberFree) {
-    PngSpec spec = {
+    PngSpec desc = {
         16, 16, PNG_COLOR_TYPE_RGB, 8, 0, std::vector<uint8_t>(16 * 16 * 3, 5), {}, {}, 0, 0, 0, 0};
-    std::vector<uint8_t> png = make_png(spec);
+    std::vector<uint8_t> png = make_png(desc);
     std::vector<uint8_t> png_cut(png.begin(), png.begin() + png.size() / 2);
     std::vector<uint8_t> png_bad_crc = png;
     png_bad_crc[29] ^= 0xFF; // inside IHDR: its checksum no longer matches
@@ -343,8 +343,8 @@ TEST_F(ImageTest, StaticNumberIsReplacedAndDynamicHandlesWork) {
 TEST_F(ImageTest, WithoutRegisteredDecodersPngIsRefused) {
     image_shutdown();
     image_init(); // empty registry
-    PngSpec spec = {1, 1, PNG_COLOR_TYPE_RGB, 8, 0, {1, 2, 3}, {}, {}, 0, 0, 0, 0};
-    std::vector<uint8_t> png = make_png(spec);
+    PngSpec desc = {1, 1, PNG_COLOR_TYPE_RGB, 8, 0, {1, 2, 3}, {}, {}, 0, 0, 0, 0};
+    std::vector<uint8_t> png = make_png(desc);
     EXPECT_EQ(image_catch(0, png.data(), png.size()), 0);
     image_enable_png();
     image_enable_png(); // registered once

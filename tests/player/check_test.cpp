@@ -25,15 +25,15 @@ class CheckTest : public PlayerFolderTest {
 
     static void SetUpTestSuite() {
         player = file_bytes(MV_PLAYER_EXE);
-        LevelSpec spec = level_spec_default();
-        text_field_set(spec.settings.title, 50, "Crypt of Tests");
-        text_field_set(spec.settings.startMessage, 200, "Find the key!");
-        spec.cells.push_back({5 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_START, 0, 0}});
-        spec.cells.push_back({6 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_WOLF, 100, 100}});
+        LevelSpec desc = level_spec_default();
+        text_field_set(desc.settings.title, 50, "Crypt of Tests");
+        text_field_set(desc.settings.startMessage, 200, "Find the key!");
+        desc.cells.push_back({5 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_START, 0, 0}});
+        desc.cells.push_back({6 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_WOLF, 100, 100}});
         Bytes archive = fixture_zip({{"data/", {}},
                                      {"data/metallic03/65.png", fixture_png(8, 12)},
                                      {"data/Blur.hlsl", text_bytes("// shader")}});
-        records = fixture_records(MV_ENGINE_DLL, fixture_level(spec), archive, fixture_wav(),
+        records = fixture_records(MV_ENGINE_DLL, fixture_level(desc), archive, fixture_wav(),
                                   fixture_bmp(64, 32));
     }
 

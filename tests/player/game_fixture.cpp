@@ -60,12 +60,12 @@ int fixture_zlib_ready() {
 }
 
 LevelSpec level_spec_default() {
-    LevelSpec spec;
-    level_default_settings(&spec.settings);
-    return spec;
+    LevelSpec desc;
+    level_default_settings(&desc.settings);
+    return desc;
 }
 
-Bytes fixture_level(const LevelSpec &spec) {
+Bytes fixture_level(const LevelSpec &desc) {
     if (!fixture_zlib_ready()) return Bytes();
     char name[] = "/tmp/mv_player_level_XXXXXX";
     int fd = mkstemp(name);
@@ -76,15 +76,15 @@ Bytes fixture_level(const LevelSpec &spec) {
         for (int y = 0; y < 100; y++)
             cells[(size_t)x * MAP_ARRAY_SIDE + y].object_id =
                 (x == 0 || y == 0 || x == 99 || y == 99);
-    for (const auto &c : spec.cells) cells[(size_t)c.first] = c.second;
+    for (const auto &c : desc.cells) cells[(size_t)c.first] = c.second;
     std::vector<CellString> strings(CELL_STRING_COUNT);
     ZPAC_CreatePack(name, 0);
-    const void *blocks[5] = {spec.width.data(), spec.height.data(), cells.data(), &spec.settings,
+    const void *blocks[5] = {desc.width.data(), desc.height.data(), cells.data(), &desc.settings,
                              strings.data()};
-    int32_t sizes[5] = {(int32_t)spec.width.size(), (int32_t)spec.height.size(),
-                        (int32_t)(cells.size() * sizeof(MapCell)), spec.settings_size,
+    int32_t sizes[5] = {(int32_t)desc.width.size(), (int32_t)desc.height.size(),
+                        (int32_t)(cells.size() * sizeof(MapCell)), desc.settings_size,
                         (int32_t)(strings.size() * sizeof(CellString))};
-    for (int i = 0; i < spec.entries && i < 5; i++) ZPAC_AddMemoryPack(blocks[i], sizes[i], 1);
+    for (int i = 0; i < desc.entries && i < 5; i++) ZPAC_AddMemoryPack(blocks[i], sizes[i], 1);
     ZPAC_ClosePack();
     Bytes out = file_bytes(name);
     unlink(name);

@@ -34,7 +34,7 @@ int fixture_zlib_ready();
 // The system's zlib shared object, copied into games as "zlib1.dll".
 std::string fixture_zlib_path();
 
-Bytes fixture_level(const LevelSpec &spec);
+Bytes fixture_level(const LevelSpec &desc);
 // A ZIP archive of stored entries, in the given order.
 Bytes fixture_zip(const std::vector<std::pair<std::string, Bytes>> &entries);
 // Small media files: an RGBA PNG with a colour gradient, a 24-bit BMP, a 1-second WAV tone.

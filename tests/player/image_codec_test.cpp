@@ -37,7 +37,7 @@ int palette_index(int x, int y, int bits) {
     return (y * 3 + x) % (1 << bits);
 }
 
-// The spec's rows and palette (B G R 0 quads) in the shared bitmap writer.
+// The desc's rows and palette (B G R 0 quads) in the shared bitmap writer.
 Bytes make_bmp(const BmpSpec &s) {
     Bytes palette, rows;
     if (s.bits <= 8)

@@ -32,15 +32,15 @@ int32_t setting(const GameSettings &s, size_t offset) {
 }
 
 TEST_F(LevelTest, ReadsSizeCellsSettingsAndTexts) {
-    LevelSpec spec = level_spec_default();
-    spec.width = "120";
-    spec.height = "2048";
-    text_field_set(spec.settings.title, 50, std::string(50, 'T').c_str()); // fills the field
+    LevelSpec desc = level_spec_default();
+    desc.width = "120";
+    desc.height = "2048";
+    text_field_set(desc.settings.title, 50, std::string(50, 'T').c_str()); // fills the field
     int32_t shader = 5;
-    memcpy((char *)&spec.settings + offsetof(GameSettings, shader), &shader, 4);
-    spec.cells.push_back({7 * MAP_ARRAY_SIDE + 9, MapCell{10, 150, 160}});
+    memcpy((char *)&desc.settings + offsetof(GameSettings, shader), &shader, 4);
+    desc.cells.push_back({7 * MAP_ARRAY_SIDE + 9, MapCell{10, 150, 160}});
     GameLevel level;
-    ASSERT_EQ(read(fixture_level(spec), &level), 1) << g_player.error;
+    ASSERT_EQ(read(fixture_level(desc), &level), 1) << g_player.error;
     EXPECT_EQ(level.width, 120);
     EXPECT_EQ(level.height, 2048);
     EXPECT_EQ(text_field_get(level.settings.title, 50), std::string(50, 'T'));
@@ -56,10 +56,10 @@ TEST_F(LevelTest, ReadsSizeCellsSettingsAndTexts) {
 TEST_F(LevelTest, BadSizesAreRefused) {
     const char *bad[] = {"0", "2049", "-5", "abc", "99999999999"};
     for (const char *width : bad) {
-        LevelSpec spec = level_spec_default();
-        spec.width = width;
+        LevelSpec desc = level_spec_default();
+        desc.width = width;
         GameLevel level;
-        EXPECT_EQ(read(fixture_level(spec), &level), 0) << width;
+        EXPECT_EQ(read(fixture_level(desc), &level), 0) << width;
         EXPECT_NE(g_player.error.find("map width"), std::string::npos) << g_player.error;
     }
     // The reader was closed after each failure: a sound level reads at once.
@@ -68,17 +68,17 @@ TEST_F(LevelTest, BadSizesAreRefused) {
 }
 
 TEST_F(LevelTest, ShortAndOversizedEntries) {
-    LevelSpec spec = level_spec_default();
-    spec.entries = 4;
+    LevelSpec desc = level_spec_default();
+    desc.entries = 4;
     GameLevel level;
-    EXPECT_EQ(read(fixture_level(spec), &level), 0);
+    EXPECT_EQ(read(fixture_level(desc), &level), 0);
     EXPECT_NE(g_player.error.find("holds 4 entries"), std::string::npos) << g_player.error;
 
     // Settings from an older, shorter record keep the new-map values for the rest.
-    spec = level_spec_default();
-    text_field_set(spec.settings.title, 50, "Short");
-    spec.settings_size = 650;
-    ASSERT_EQ(read(fixture_level(spec), &level), 1) << g_player.error;
+    desc = level_spec_default();
+    text_field_set(desc.settings.title, 50, "Short");
+    desc.settings_size = 650;
+    ASSERT_EQ(read(fixture_level(desc), &level), 1) << g_player.error;
     EXPECT_EQ(text_field_get(level.settings.title, 50), "Short");
     EXPECT_EQ(setting(level.settings, offsetof(GameSettings, useMenu)), 1);
     EXPECT_EQ(text_field_get(level.settings.winMessage, 200), "You win");

@@ -30,10 +30,10 @@ int main(int argc, char **argv) {
         if (!target) return fprintf(stderr, "player_make_game: unknown %s\n", argv[i]), 2;
         *target = argv[i + 1];
     }
-    LevelSpec spec = level_spec_default();
-    text_field_set(spec.settings.title, sizeof spec.settings.title, title.c_str());
-    text_field_set(spec.settings.startMessage, sizeof spec.settings.startMessage, message.c_str());
-    Bytes level = fixture_level(spec);
+    LevelSpec desc = level_spec_default();
+    text_field_set(desc.settings.title, sizeof desc.settings.title, title.c_str());
+    text_field_set(desc.settings.startMessage, sizeof desc.settings.startMessage, message.c_str());
+    Bytes level = fixture_level(desc);
     Bytes archive =
         data.empty()
             ? fixture_zip({{"data/", {}}, {"data/Morvellantic.png", fixture_png(320, 160)}})

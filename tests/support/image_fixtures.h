@@ -20,7 +20,7 @@ struct PngSpec {
     int trns_key; // 1: add a tRNS colour key (grey or RGB)
     uint16_t key_r, key_g, key_b;
 };
-std::vector<uint8_t> make_png(const PngSpec &spec);
+std::vector<uint8_t> make_png(const PngSpec &desc);
 
 // A JPEG of w x h with 1 (grey), 3 (RGB) or 4 (CMYK, stored as given) components; pixels row
 // by row.
