@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-void *mem_alloc(int64_t size);               // zero-filled; size <= 0 or no memory gives 0
+void *mem_alloc(int64_t size);                // zero-filled; size <= 0 or no memory gives 0
 void *mem_realloc(void *block, int64_t size); // size <= 0: 0, block untouched; grown part zeroed
 void mem_free(void *block);
 void mem_copy(const void *source, void *destination, int64_t length); // NOTE: source first

@@ -4,12 +4,12 @@
 #include <string>
 
 // message_requester flags and answers
-#define REQ_YES_NO 4
-#define REQ_ICON_STOP 16
+#define REQ_YES_NO           4
+#define REQ_ICON_STOP        16
 #define REQ_ICON_EXCLAMATION 48
-#define REQ_ANSWER_OK 1
-#define REQ_ANSWER_YES 6
-#define REQ_ANSWER_NO 7
+#define REQ_ANSWER_OK        1
+#define REQ_ANSWER_YES       6
+#define REQ_ANSWER_NO        7
 
 struct RequesterTable {
     int (*message)(const char *title, const char *text, int flags);
@@ -26,7 +26,7 @@ void requester_install(const RequesterTable *table);
 
 int message_requester(const char *title, const char *text, int flags);
 std::string input_requester(const char *title, const char *prompt, const char *default_text);
-std::string open_file_requester(const char *title, const char *default_file,
-                                const char *pattern, int pattern_index);
-std::string save_file_requester(const char *title, const char *default_file,
-                                const char *pattern, int pattern_index);
+std::string open_file_requester(const char *title, const char *default_file, const char *pattern,
+                                int pattern_index);
+std::string save_file_requester(const char *title, const char *default_file, const char *pattern,
+                                int pattern_index);

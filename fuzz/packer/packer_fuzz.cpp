@@ -11,7 +11,7 @@
 
 #include "gfx/memory_packer.h"
 
-#define FUZZ_UNPACK_LIMIT (1 << 20) // blocks claiming more are only checked against a small buffer
+#define FUZZ_UNPACK_LIMIT (1 << 20)  // blocks claiming more are only checked against a small buffer
 #define FUZZ_PACK_LIMIT   (64 << 10) // inputs packed as data (the parse is costly per byte)
 
 static void fuzz_fail(const char *why) {

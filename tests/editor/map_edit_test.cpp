@@ -76,8 +76,7 @@ TEST_F(MapEditTest, StartObjectExistsOnlyOnce) {
 
 TEST_F(MapEditTest, FiveHundredCreaturesOfAKindAtMost) {
     map_new(200, 200);
-    for (int i = 0; i < LIMITED_OBJECT_MAX; i++)
-        map_set_object(50 + i / 100, 50 + i % 100, 10);
+    for (int i = 0; i < LIMITED_OBJECT_MAX; i++) map_set_object(50 + i / 100, 50 + i % 100, 10);
     pick(OBJECT_KNIGHT);
     left_click(100, 50);
     EXPECT_EQ(map_cell(6, 3)->object_id, OBJECT_WEED);

@@ -12,5 +12,5 @@ int mvtc_session_start(const char *command);
 void mvtc_session_stop();
 
 // Plain checks before a command starts, with one clear line on stderr when they fail.
-int mvtc_file_readable(const char *command, const char *path);  // an existing, readable file
+int mvtc_file_readable(const char *command, const char *path);   // an existing, readable file
 int mvtc_folder_writable(const char *command, const char *path); // its folder exists, writable

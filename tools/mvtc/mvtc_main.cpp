@@ -6,9 +6,9 @@
 #include "tools/mvtc/mvtc.h"
 
 struct MvtcCommand {
-    const char *name;                    // word typed after "mvtc"
-    int (*run)(int argc, char **argv);   // argv[0] is the command name
-    const char *usage;                   // one line for the help text
+    const char *name;                  // word typed after "mvtc"
+    int (*run)(int argc, char **argv); // argv[0] is the command name
+    const char *usage;                 // one line for the help text
 };
 
 int mvtc_records(int argc, char **argv); // cmd_records.cpp
