@@ -154,6 +154,17 @@ void window_set_title(objnum window, const char *title) {
     if (rec) plat_window_set_title(rec->native, title);
 }
 
+int window_set_icon(objnum window, intptr_t image) {
+    if (!image || !window_init()) return 0;
+    PlatWindow *native = nullptr;
+    if (window != WINDOW_ICON_DEFAULT) {
+        WindowRecord *rec = window_find(window);
+        if (!rec) return 0;
+        native = rec->native;
+    }
+    return plat_window_set_icon(native, (const ImageData *)image);
+}
+
 void window_activate(objnum window) {
     WindowRecord *rec = window_find(window);
     if (rec) plat_window_activate(rec->native);

@@ -79,6 +79,12 @@ int window_visible(objnum window); // 1 while shown (also when minimised), else 
 int window_width(objnum window);   // client width, -1 when missing
 int window_height(objnum window);  // client height (below the menu bar), -1 when missing
 void window_set_title(objnum window, const char *title);
+// The picture the desktop shows for the window (title bar, task switcher): a native image
+// handle as image_catch returns it (the window keeps its own copy, the image may be freed).
+// WINDOW_ICON_DEFAULT sets the default for windows shown later without one, requesters
+// included. Returns 1 when set; 0 for a missing window or an empty image, or without a display.
+#define WINDOW_ICON_DEFAULT (-1) // window_set_icon: every window without its own icon
+int window_set_icon(objnum window, intptr_t image);
 void window_activate(objnum window); // raises the window and gives it the keyboard focus
 // Height of a one-line menu bar in pixels: the editor adds it to its main window's inner
 // height; menu_create then takes that much from the top of the client area.

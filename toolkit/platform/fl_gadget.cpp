@@ -206,7 +206,7 @@ struct MvTabs : Fl_Tabs {
 // ---- Images -----------------------------------------------------------------------------------
 
 // An FLTK image from decoded B G R A pixels (a copy: the image object may be freed later).
-static Fl_RGB_Image *fl_image_from(const ImageData *image) {
+Fl_RGB_Image *fl_image_from(const ImageData *image) {
     if (!image || !image->pixels || image->width < 1 || image->height < 1) return nullptr;
     size_t count = (size_t)image->width * image->height;
     uchar *rgba = new uchar[count * 4];

@@ -4,6 +4,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
 
 #include <string>
@@ -40,6 +41,9 @@ struct MvWindow : Fl_Double_Window {
 };
 
 // ---- Shared helpers ---------------------------------------------------------------------------
+
+// An RGBA copy of decoded B G R A pixels, or nullptr for an empty image; the caller deletes it.
+Fl_RGB_Image *fl_image_from(const ImageData *image);
 
 // The toolkit window a widget belongs to, or nullptr.
 MvWindow *fl_toolkit_window(Fl_Widget *w);

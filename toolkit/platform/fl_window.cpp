@@ -358,6 +358,20 @@ void plat_window_set_title(PlatWindow *win, const char *title) {
     win->copy_label(fl_from_ansi(title).c_str());
 }
 
+// FLTK copies the image (on X11 it becomes the _NET_WM_ICON property, also of a window already
+// on screen), so the temporary goes at once.
+int plat_window_set_icon(PlatWindow *win, const ImageData *image) {
+    if (!g_fl.ready) return 0;
+    Fl_RGB_Image *img = fl_image_from(image);
+    if (!img) return 0;
+    if (win)
+        win->icon(img);
+    else
+        Fl_Window::default_icon(img);
+    delete img;
+    return 1;
+}
+
 void plat_window_activate(PlatWindow *win) {
     if (win->shown()) win->show(); // raises and asks for the focus
 }

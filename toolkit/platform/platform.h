@@ -37,6 +37,9 @@ void plat_window_client_size(PlatWindow *win, int *w, int *h);
 int plat_window_pointer(PlatWindow *win, int *x, int *y);
 int plat_window_visible(PlatWindow *win);
 void plat_window_set_title(PlatWindow *win, const char *title);
+// The window's icon from decoded pixels (copied); win nullptr sets the default for windows
+// shown later without one of their own. 0 for an empty image.
+int plat_window_set_icon(PlatWindow *win, const ImageData *image);
 void plat_window_activate(PlatWindow *win);
 void plat_window_close_request(PlatWindow *win);  // as the close box does (tests)
 int plat_window_key(PlatWindow *win, int keysym); // a key press handed to the window (tests)
