@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "payloads/pictures.h"
 #include "toolkit/files.h"
 #include "toolkit/text.h"
 
@@ -87,6 +88,7 @@ std::string file_association_desktop_entry(const char *program_path, const char 
            "MimeType=" +
            file_association_mime_type(extension) +
            ";\n"
+           "Icon=" FILE_ASSOCIATION_ICON_NAME "\n"
            "Terminal=false\n"
            "Categories=Development;Game;\n";
 }
@@ -103,7 +105,8 @@ std::string file_association_mime_package(const char *extension) {
            "  <mime-type type=\"" +
            file_association_mime_type(extension) +
            "\">\n"
-           "    <comment>Morvellantic project</comment>\n" +
+           "    <comment>Morvellantic project</comment>\n"
+           "    <icon name=\"" FILE_ASSOCIATION_ICON_NAME "\"/>\n" +
            globs +
            "  </mime-type>\n"
            "</mime-info>\n";
@@ -246,6 +249,9 @@ int RegisterFileType(const char *program_path, const char *extension) {
                                            file_association_desktop_entry(program_path, extension));
     int mime_changed =
         write_if_changed(packages, mime_name, file_association_mime_package(extension));
+    // The picture the entry and the project files are shown with, in the user's icon theme.
+    write_if_changed(data + "/" FILE_ASSOCIATION_ICON_FOLDER, FILE_ASSOCIATION_ICON_NAME ".png",
+                     std::string((const char *)app_icon_data(), (size_t)app_icon_size()));
 
     std::string list, list_path = config + "/mimeapps.list";
     int ok = file_read_whole(list_path.c_str(), ASSOCIATION_FILE_LIMIT, &list);

@@ -5,12 +5,16 @@
 #include <string>
 
 #define FILE_ASSOCIATION_DESKTOP_ID "morvellantic.desktop"
+// The application icon: its theme name and, below $XDG_DATA_HOME, the folder its PNG goes to.
+#define FILE_ASSOCIATION_ICON_NAME   "morvellantic"
+#define FILE_ASSOCIATION_ICON_FOLDER "icons/hicolor/48x48/apps"
 // Set to anything but "" or "0", this variable skips the registration: test runs and packaged
 // installs that register system-wide leave the user's files alone.
 #define FILE_ASSOCIATION_OPT_OUT "MORVELLANTIC_NO_REGISTER"
 
 // Writes (when changed) $XDG_DATA_HOME/applications/morvellantic.desktop,
-// $XDG_DATA_HOME/mime/packages/morvellantic-<ext>.xml and the default in
+// $XDG_DATA_HOME/mime/packages/morvellantic-<ext>.xml, the application icon as
+// $XDG_DATA_HOME/icons/hicolor/48x48/apps/morvellantic.png and the default in
 // $XDG_CONFIG_HOME/mimeapps.list (defaults ~/.local/share and ~/.config), then refreshes the
 // user's MIME and desktop databases when their tools are installed. `extension` has its leading
 // dot (".MVTC"). Returns 0 in every case, like the rest of start-up's silent steps.

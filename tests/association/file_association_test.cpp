@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "payloads/pictures.h"
 #include "src/file_association.h"
 
 namespace {
@@ -59,6 +60,9 @@ class AssociationTest : public ::testing::Test {
         return home + "/.local/share/mime/packages/morvellantic-mvtc.xml";
     }
     std::string mimeapps() const { return home + "/.config/mimeapps.list"; }
+    std::string icon() const {
+        return home + "/.local/share/icons/hicolor/48x48/apps/morvellantic.png";
+    }
 };
 
 TEST_F(AssociationTest, WritesDesktopEntryMimePackageAndDefault) {
@@ -66,11 +70,15 @@ TEST_F(AssociationTest, WritesDesktopEntryMimePackageAndDefault) {
     std::string entry = read_all(desktop());
     EXPECT_NE(entry.find("\nExec=\"/opt/My Tools/morvellantic\" %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nMimeType=application/x-morvellantic-mvtc;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=morvellantic\n"), std::string::npos);
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     std::string xml = read_all(package());
     EXPECT_NE(xml.find("type=\"application/x-morvellantic-mvtc\""), std::string::npos);
     EXPECT_NE(xml.find("<glob pattern=\"*.MVTC\"/>"), std::string::npos);
     EXPECT_NE(xml.find("<glob pattern=\"*.mvtc\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<icon name=\"morvellantic\"/>"), std::string::npos);
+    EXPECT_EQ(read_all(icon()),
+              std::string((const char *)app_icon_data(), (size_t)app_icon_size()));
     EXPECT_EQ(read_all(mimeapps()),
               "[Default Applications]\napplication/x-morvellantic-mvtc=morvellantic.desktop;\n");
 }
@@ -83,6 +91,7 @@ TEST_F(AssociationTest, XdgFoldersWinOverHome) {
     EXPECT_FALSE(read_all(data + "/applications/morvellantic.desktop").empty());
     EXPECT_FALSE(read_all(data + "/mime/packages/morvellantic-mvtc.xml").empty());
     EXPECT_FALSE(read_all(config + "/mimeapps.list").empty());
+    EXPECT_FALSE(read_all(data + "/icons/hicolor/48x48/apps/morvellantic.png").empty());
     EXPECT_FALSE(std::filesystem::exists(home + "/.local"));
     setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored, as XDG says
     RegisterFileType("/usr/local/bin/morvellantic", ".MVTC");
@@ -92,14 +101,45 @@ TEST_F(AssociationTest, XdgFoldersWinOverHome) {
 TEST_F(AssociationTest, SecondStartRewritesNothingMovedProgramRefreshes) {
     RegisterFileType("/a/morvellantic", ".MVTC");
     ino_t d = inode_of(desktop()), p = inode_of(package()), m = inode_of(mimeapps());
+    ino_t i = inode_of(icon());
     RegisterFileType("/a/morvellantic", ".MVTC");
     EXPECT_EQ(inode_of(desktop()), d); // atomic rewrites would give new inodes
     EXPECT_EQ(inode_of(package()), p);
     EXPECT_EQ(inode_of(mimeapps()), m);
+    EXPECT_EQ(inode_of(icon()), i);
     RegisterFileType("/b/renamed-editor", ".MVTC");
     EXPECT_NE(inode_of(desktop()), d);
     EXPECT_NE(read_all(desktop()).find("Exec=\"/b/renamed-editor\" %f"), std::string::npos);
     EXPECT_EQ(inode_of(package()), p);
+}
+
+// The embedded icon is a 48 x 48 8-bit RGBA PNG, as the 48x48 theme folder promises.
+TEST(AppIcon, IsA48PixelRgbaPng) {
+    ASSERT_GT(app_icon_size(), 33);
+    const unsigned char *p = app_icon_data();
+    EXPECT_EQ(std::string((const char *)p, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(std::string((const char *)p + 12, 4), "IHDR");
+    auto be32 = [&](int at) {
+        return (p[at] << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3];
+    };
+    EXPECT_EQ(be32(16), 48);
+    EXPECT_EQ(be32(20), 48);
+    EXPECT_EQ(p[24], 8); // bits per sample
+    EXPECT_EQ(p[25], 6); // colour type RGBA
+}
+
+// A damaged or foreign file in the icon's place is replaced whole, through a rename.
+TEST_F(AssociationTest, StaleIconIsReplacedAtomically) {
+    write_all(icon(), "not a picture");
+    ino_t stale = inode_of(icon());
+    RegisterFileType("/a/morvellantic", ".MVTC");
+    EXPECT_NE(inode_of(icon()), stale);
+    EXPECT_EQ(read_all(icon()),
+              std::string((const char *)app_icon_data(), (size_t)app_icon_size()));
+    auto dir = std::filesystem::path(icon()).parent_path();
+    int files = 0;
+    for (auto &e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1); // no temporary left behind
 }
 
 TEST_F(AssociationTest, ExistingMimeappsKeepsEverythingElse) {
