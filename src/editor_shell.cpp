@@ -62,6 +62,15 @@ static void shell_load_images() {
     for (int n = 0; n < PICTURE_COUNT; n++) image_catch(n, picture_data(n), picture_size(n));
 }
 
+// The desktop shows the editor's own picture for the main window and for every requester.
+static void shell_set_icon() {
+    ImageData icon = {};
+    if (!image_decode(app_icon_data(), (size_t)app_icon_size(), &icon)) return;
+    window_set_icon(WINDOW_ICON_DEFAULT, (intptr_t)&icon);
+    window_set_icon(WINDOW_MAIN, (intptr_t)&icon);
+    image_data_free(&icon);
+}
+
 // Sprites live on the screen that BuildMainWindow opened, so they come after it.
 static void shell_load_sprites() {
     for (int n = IMAGE_ICON_FIRST; n <= IMAGE_ICON_LAST; n++)
@@ -87,6 +96,7 @@ int editor_start(int argc, char **argv) {
     shell_start_layers();
     shell_load_images();
     BuildMainWindow();
+    shell_set_icon();
     shell_load_sprites();
     map_new(MAP_START_SIZE, MAP_START_SIZE);
     g_shell.running = 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the editor as a user would, under X: checks that its window comes up with an 850 pixel
-# wide client area and a map drawn in it, scrolls the map with a real arrow key, keeps a
+# wide client area, its icon and a map drawn in it, scrolls the map with a real arrow key, keeps a
 # screenshot as build/editor.png, reports the start-up time and the CPU use while idle, and ends
 # it with a termination signal, which must quit cleanly (exit code 0, work folder removed).
 set -euo pipefail
@@ -56,6 +56,10 @@ height=${geometry#*x}
 [ "$width" = 850 ] || fail "window is $geometry, expected 850 wide"
 [ "$height" -gt 480 ] || fail "window is $geometry, expected 480 plus a menu bar high"
 menu=$((height - 480))
+
+# The window carries the editor's own 48 x 48 icon for the title bar and task switcher.
+xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no 48 x 48 icon"
+echo "editor_screenshot: window icon set (48 x 48)"
 
 sleep 0.5 # a few frames
 import -window "$win" "$build/editor.png"
