@@ -262,11 +262,12 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
         if (older[len] == cur[len]) {
             len = common_length(cur, older, len + 1, limit);
             if (found && count < MAX_MATCHES) {
-                // The nearest match of each length, and the other offsets met on the way: a
-                // farther offset can pay later, when a repeat match reuses it.
+                // The nearest match of each length, and the farther offsets met on the way that
+                // match as far as the longest so far: such an offset can pay later, when a repeat
+                // match reuses it. Shorter ones hardly ever do (0.02% on programs) and cost time.
                 if (len > best)
                     found[count++] = {len, offset};
-                else if (len >= 3)
+                else if (len >= 3 && len == best)
                     found[count++] = {len | MATCH_OTHER, offset};
             }
             if (len > best) best = mf.longest = len, mf.longest_offset = offset;
