@@ -42,7 +42,10 @@ class CheckTest : public PlayerFolderTest {
         std::string exe = path("game.exe");
         file_put(exe, game);
         std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
-        std::string command = "TMPDIR='" + dir + "' '" + exe + "' " + arguments + " 2>&1";
+        // No sound server here: the audio library would leave its own runtime folder
+        // ("pulse-…") in TMPDIR, which is not the game's to clean.
+        std::string command =
+            "SDL_AUDIODRIVER=dummy TMPDIR='" + dir + "' '" + exe + "' " + arguments + " 2>&1";
         RunResult result = {-1, ""};
         FILE *pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
