@@ -4,13 +4,8 @@
 # are refused with a clear message. Run from the repository root with the build in build/ (or
 # $BUILD).
 set -euo pipefail
-mvtc="${BUILD:-build}/tools/mvtc/mvtc"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/tmp"
-export XDG_RUNTIME_DIR="$work/tmp"
+source "$(dirname "$0")/lib/mvtc.sh" export_game
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-fail() { echo "export_game: $*" >&2; exit 1; }
 
 "$mvtc" new --width 120 --height 80 "$work/level.MVTC"
 

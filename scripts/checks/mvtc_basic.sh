@@ -2,13 +2,7 @@
 # mvtc new + info: a new 100 x 100 project starts with the known 27 bytes, and info reports it
 # in both forms. Run from the repository root with the build in build/ (or $BUILD).
 set -euo pipefail
-mvtc="${BUILD:-build}/tools/mvtc/mvtc"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# A temporary folder of our own shows whether mvtc leaves its work folder behind.
-mkdir -m 700 "$work/tmp"
-export XDG_RUNTIME_DIR="$work/tmp"
-fail() { echo "mvtc_basic: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/mvtc.sh" mvtc_basic
 
 "$mvtc" new --width 100 --height 100 "$work/a.MVTC"
 head_hex="$(head -c 27 "$work/a.MVTC" | od -An -tx1 | tr -d ' \n')"

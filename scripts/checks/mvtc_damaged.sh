@@ -2,12 +2,7 @@
 # mvtc info on damaged and foreign files: a clear message on stderr and status 1, never a crash.
 # Run from the repository root with the build in build/ (or $BUILD).
 set -euo pipefail
-mvtc="${BUILD:-build}/tools/mvtc/mvtc"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/tmp"
-export XDG_RUNTIME_DIR="$work/tmp"
-fail() { echo "mvtc_damaged: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/mvtc.sh" mvtc_damaged
 
 "$mvtc" new --width 300 --height 200 "$work/good.MVTC"
 

@@ -3,10 +3,7 @@
 # stderr and status 1, leaving the output file as it was. Run from the repository root with the
 # build in build/ (or $BUILD).
 set -euo pipefail
-mvtc="${BUILD:-build}/tools/mvtc/mvtc"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "packer_mvtc: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/mvtc.sh" packer_mvtc
 
 # Inputs: a program of this machine, text, and one byte.
 head -c 300000 "$(command -v cmake)" >"$work/program"
