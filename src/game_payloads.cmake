@@ -15,7 +15,6 @@
 
 set(mv_game_payload_dir ${CMAKE_BINARY_DIR}/game_payloads)
 set(mv_blob_source ${CMAKE_SOURCE_DIR}/src/payload_blobs.S)
-set(mv_packed_source ${CMAKE_SOURCE_DIR}/src/export_packed.S)
 
 # mvpack packs the large payloads once at build time (src/export_packed.h says why).
 add_executable(mvpack ${CMAKE_SOURCE_DIR}/tools/mvpack/mvpack.cpp)
@@ -42,11 +41,7 @@ function(mv_embed_packed_payload name file target)
     COMMENT "Packing game payload ${base}"
     VERBATIM)
   add_custom_target(mv_packed_payload_${name} DEPENDS ${packed})
-  set_property(SOURCE ${mv_packed_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
-    APPEND PROPERTY COMPILE_DEFINITIONS "MV_PACKED_${name}=\"${packed}\"")
-  set_property(SOURCE ${mv_packed_source} DIRECTORY ${CMAKE_SOURCE_DIR}/src
-    APPEND PROPERTY OBJECT_DEPENDS "${packed}")
-  add_dependencies(mv_model mv_packed_payload_${name})
+  mv_embed_payload(${name}_PACKED ${packed} mv_packed_payload_${name})
 endfunction()
 
 # A program or library target is copied to a fixed name first, so the blob's path is known

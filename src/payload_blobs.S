@@ -57,4 +57,25 @@ mv_blob_\name\()_end:
     mv_no_blob zlib
 #endif
 
+/* The large game payloads packed at build time (tools/mvpack): an export appends these blocks
+   instead of packing the same bytes again (src/export_packed.h). */
+
+#ifdef MV_BLOB_ENGINE_PACKED
+    mv_blob engine_packed, MV_BLOB_ENGINE_PACKED
+#else
+    mv_no_blob engine_packed
+#endif
+
+#ifdef MV_BLOB_DATA_STANDARD_PACKED
+    mv_blob data_standard_packed, MV_BLOB_DATA_STANDARD_PACKED
+#else
+    mv_no_blob data_standard_packed
+#endif
+
+#ifdef MV_BLOB_DATA_LOW_PACKED
+    mv_blob data_low_packed, MV_BLOB_DATA_LOW_PACKED
+#else
+    mv_no_blob data_low_packed
+#endif
+
 .section .note.GNU-stack, "", @progbits
