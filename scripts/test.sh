@@ -17,12 +17,32 @@ export DISPLAY=":$display_num"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 status=0
-ctest --test-dir build --output-on-failure -j2 || status=$?
+ctest_log="$test_home/ctest.log"
+set +e
+ctest --test-dir build --output-on-failure -j2 2>&1 | tee "$ctest_log"
+ctest_status=${PIPESTATUS[0]}
+set -e
+[ "$ctest_status" -eq 0 ] || status=1
 
 # Extra checks that need the built programs (screenshots, exports, short fuzz runs).
+checks_passed=0
+checks_failed=0
 for check in scripts/checks/*.sh; do
   [ -f "$check" ] || continue
   echo "== $check"
-  bash "$check" || status=1
+  if bash "$check"; then
+    checks_passed=$((checks_passed + 1))
+  else
+    checks_failed=$((checks_failed + 1))
+    status=1
+  fi
 done
+
+# One closing line over the ctest cases and the checks.
+total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
+failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$ctest_log" | tail -n 1)
+skipped=$(grep -c '(Skipped)$' "$ctest_log" || true)
+total=${total:-0} failed=${failed:-0}
+[ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || [ "$checks_failed" -gt 0 ] || failed=1
+echo "tests: $((total - failed - skipped + checks_passed)) passed, $((failed + checks_failed)) failed, $skipped skipped"
 exit $status
