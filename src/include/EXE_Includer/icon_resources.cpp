@@ -113,6 +113,18 @@ static int source_read(const ByteSource *s, uint64_t offset, void *out, uint64_t
 
 // ---- .ico files ---------------------------------------------------------------------------------
 
+// The first 12 bytes of an .ico directory entry and of a group icon entry are laid out alike:
+// width, height, colours, reserved, planes, bits per pixel, bytes in resource.
+template <class Entry> static void icon_entry_prefix_read(const unsigned char *e, Entry *out) {
+    out->width = e[0];
+    out->height = e[1];
+    out->colours = e[2];
+    out->reserved = e[3];
+    out->planes = (uint16_t)le16(e + 4);
+    out->bits = (uint16_t)le16(e + 6);
+    out->bytes = le32(e + 8);
+}
+
 int ico_parse(const void *data, int64_t size, IcoFile *ico) {
     const unsigned char *p = (const unsigned char *)data;
     ico->images.clear();
@@ -125,13 +137,7 @@ int ico_parse(const void *data, int64_t size, IcoFile *ico) {
     for (int i = 0; i < count; i++) {
         const unsigned char *e = p + ICO_HEADER_SIZE + ICO_ENTRY_SIZE * i;
         IcoImage image;
-        image.width = e[0];
-        image.height = e[1];
-        image.colours = e[2];
-        image.reserved = e[3];
-        image.planes = (uint16_t)le16(e + 4);
-        image.bits = (uint16_t)le16(e + 6);
-        image.bytes = le32(e + 8);
+        icon_entry_prefix_read(e, &image);
         image.offset = le32(e + 12);
         if (image.bytes == 0 || !range_inside(image.offset, image.bytes, size)) {
             ico->images.clear();
@@ -265,13 +271,7 @@ int group_icon_parse(const void *data, int64_t size, std::vector<GroupIconEntry>
     for (int64_t i = 0; i < count; i++) {
         const unsigned char *e = p + GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * i;
         GroupIconEntry g;
-        g.width = e[0];
-        g.height = e[1];
-        g.colours = e[2];
-        g.reserved = e[3];
-        g.planes = (uint16_t)le16(e + 4);
-        g.bits = (uint16_t)le16(e + 6);
-        g.bytes = le32(e + 8);
+        icon_entry_prefix_read(e, &g);
         g.icon_id = (uint16_t)le16(e + 12);
         entries->push_back(g);
     }
