@@ -4,8 +4,9 @@
 // whose nodes remember the last match offset of their best path, with combined steps (a match,
 // a few single bytes, a repeat of the match) so that a repeat match is not lost to a path that
 // came another way. Matches come from a binary-tree match finder over the window, so each
-// position is indexed once and searched once. The offset low-bit count is re-chosen per stretch
-// when a different one pays for its own command; the literal width follows the bytes.
+// position is indexed once and searched once. The offset low-bit count is guessed per stretch from
+// its longest matches, then set to what suits the chosen path best when that pays for its own
+// command; the literal width follows the bytes.
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +26,8 @@
 #define LONG_SKIP_TAIL 1024  // and at its end; the middle of a long run is not indexed
 #define COST_INFINITE  0xFFFFFFFFu
 #define BYTE_NONE      0xFF  // byte_bits: the byte has no single-byte code here
-#define REPRICE_BITS   64    // a better low-bit count must save this much to price again
+#define GUESS_MIN      4     // matches this long count when guessing a stretch's low-bit count
+#define GUESS_GAIN     64    // bits a guessed low-bit count must save over the current one
 #define MODE_ZONE      65536 // stretch whose byte range decides a 7-bit literal width
 #define PREFETCH_HEADS 8     // positions ahead whose hash heads are fetched into the cache
 #define PREFETCH_NODE  2     // positions ahead whose first tree node is fetched
@@ -264,10 +266,11 @@ static int mf_insert(MatchFinder &mf, uint32_t pos, Match *found) {
             if (found && count < MAX_MATCHES) {
                 // The nearest match of each length, and the farther offsets met on the way that
                 // match as far as the longest so far: such an offset can pay later, when a repeat
-                // match reuses it. Shorter ones hardly ever do (0.02% on programs) and cost time.
+                // match reuses it. Shorter ones hardly ever do (0.02% on programs) and cost time,
+                // and so does one that also matches a byte earlier: it was offered from there.
                 if (len > best)
                     found[count++] = {len, offset};
-                else if (len >= 3 && len == best)
+                else if (len >= 3 && len == best && !(p > 0 && older[-1] == cur[-1]))
                     found[count++] = {len | MATCH_OTHER, offset};
             }
             if (len > best) best = mf.longest = len, mf.longest_offset = offset;
@@ -413,6 +416,10 @@ __attribute__((always_inline)) static inline void price_combo(Packer &pk, uint32
                                                               uint32_t cost, uint32_t from) {
     uint32_t t = j + len;     // the first single byte
     if (t + 3 > span) return; // one byte and a two-byte repeat must fit
+    // A match that also reaches one byte further back was offered the same combo from there,
+    // for about the same price.
+    const uint8_t *match_start = pk.src + pk.seg_start + j;
+    if (pk.seg_start + j > offset && match_start[-1] == *(match_start - offset - 1)) return;
     uint32_t last_gap = span - t - 2 < COMBO_GAP ? span - t - 2 : COMBO_GAP;
     const uint8_t *here = pk.src + pk.seg_start + t, *there = here - offset;
     if (pk.seg_start + t + 9 <= pk.length) { // one 8-byte test rules out most combos at once
@@ -492,8 +499,8 @@ static inline void price_reps(Packer &pk, uint32_t span, uint32_t j, const Node 
 }
 
 // Prices every way forward from positions start..end-1 with low-bit count k; the matches of each
-// position are in the cache, the single-byte prices in byte_bits. Returns the cost of `end`.
-static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
+// position are in the cache, the single-byte prices in byte_bits.
+static void price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
     uint32_t span = end - start;
     Node *nodes = pk.nodes;
     pk.seg_start = start;
@@ -513,28 +520,58 @@ static uint32_t price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
         price_reps(pk, span, j, cur);
         price_matches(pk, span, j, cur[0], k);
     }
-    return nodes[span * ARRIVALS].cost;
 }
 
-// Offsets of the path's own-offset matches priced at another low-bit count: the best count and
-// the bits it would save.
-static int better_low_bits(const Packer &pk, uint32_t steps, uint32_t *saving) {
-    uint64_t bits[17] = {0};
-    CodeState s = pk.state;
-    for (uint32_t t = 0; t < steps; t++) {
-        const Node &st = pk.steps[t];
-        if (st.kind != STEP_MATCH && st.kind != STEP_COMBO) continue;
-        if (st.last == s.last) continue;
-        s.last = st.last;
-        uint32_t len = st.kind == STEP_COMBO ? st.aux & 0xFFF : st.len;
-        if (st.last <= MEM_PACK_SHORT_OFFSETS && len <= 5) continue;
-        for (int k = 1; k <= 16; k++) bits[k] += offset_bits(st.last, k);
-    }
+// The low-bit count that codes `offsets` (counts per offset, for 17 counts) in the fewest bits,
+// and the bits it saves over the current count.
+static int cheapest_low_bits(const Packer &pk, const uint64_t *bits, uint64_t *saving) {
     int best = pk.state.low_bits;
     for (int k = 1; k <= 16; k++)
         if (bits[k] < bits[best]) best = k;
-    *saving = (uint32_t)(bits[pk.state.low_bits] - bits[best]);
+    *saving = bits[pk.state.low_bits] - bits[best];
     return best;
+}
+
+static inline void count_offset(uint64_t *bits, uint32_t offset) {
+    for (int k = 1; k <= 16; k++) bits[k] += offset_bits(offset, k);
+}
+
+// A low-bit count to price the segment with, guessed from a greedy walk over its longest matches
+// (pricing it twice, once more with the count its first path prefers, costs a sixth of the time
+// for 0.05%).
+static int guess_low_bits(const Packer &pk, uint32_t span) {
+    uint64_t bits[17] = {0};
+    for (uint32_t j = 0; j < span;) {
+        Match longest = {0, 0};
+        for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++)
+            if (!(pk.cache[m].len & MATCH_OTHER)) longest = pk.cache[m];
+        bool short_code = longest.offset <= MEM_PACK_SHORT_OFFSETS && longest.len <= 5;
+        if (longest.len < GUESS_MIN || short_code) {
+            j++;
+            continue;
+        }
+        count_offset(bits, longest.offset);
+        j += longest.len;
+    }
+    uint64_t saving;
+    int k = cheapest_low_bits(pk, bits, &saving);
+    return saving > GUESS_GAIN ? k : pk.state.low_bits;
+}
+
+// The low-bit count that codes the own-offset matches of the path best, and the bits it saves.
+static int path_low_bits(const Packer &pk, uint32_t steps, uint64_t *saving) {
+    uint64_t bits[17] = {0};
+    uint32_t last = pk.state.last;
+    for (uint32_t t = 0; t < steps; t++) {
+        const Node &st = pk.steps[t];
+        if (st.kind != STEP_MATCH && st.kind != STEP_COMBO) continue;
+        if (st.last == last) continue;
+        last = st.last;
+        uint32_t len = st.kind == STEP_COMBO ? st.aux & 0xFFF : st.len;
+        if (st.last <= MEM_PACK_SHORT_OFFSETS && len <= 5) continue;
+        count_offset(bits, st.last);
+    }
+    return cheapest_low_bits(pk, bits, saving);
 }
 
 // Collects the steps of the cheapest path to `span`, in order; returns their count.
@@ -712,24 +749,18 @@ static void emit_low_bits(Packer &pk, int k) {
     pk.state.low_bits = k;
 }
 
-// Prices start..end and writes the cheapest path. The low-bit count is kept from the segment
-// before (stretches of a file tend to keep their offset mix) unless this path's own offsets say
-// another count would save well over its command; then the segment is priced again with it.
+// Prices start..end and writes the cheapest path, with the low-bit count its matches favour when
+// that pays for the command (stretches of a file tend to keep their offset mix, so the count of
+// the segment before usually stays).
 static void pack_segment(Packer &pk, uint32_t start, uint32_t end) {
     uint32_t span = end - start;
     if (span == 0) return;
     price_bytes(pk, start, end);
-    uint32_t cost = price_segment(pk, start, end, pk.state.low_bits);
+    price_segment(pk, start, end, guess_low_bits(pk, span));
     uint32_t count = trace_path(pk, span);
-    uint32_t saving = 0;
-    int k = better_low_bits(pk, count, &saving);
-    if (k != pk.state.low_bits && saving > REPRICE_BITS) {
-        uint32_t cost_k = price_segment(pk, start, end, k) + low_bits_command_bits(k);
-        if (cost_k < cost) { // else pk.steps still holds the first path
-            emit_low_bits(pk, k);
-            count = trace_path(pk, span);
-        }
-    }
+    uint64_t saving;
+    int k = path_low_bits(pk, count, &saving);
+    if (k != pk.state.low_bits && saving > low_bits_command_bits(k)) emit_low_bits(pk, k);
     find_runs(pk, start, count);
     emit_steps(pk, start, count); // also brings pk.state.last up to date
 }
