@@ -522,8 +522,8 @@ static void price_segment(Packer &pk, uint32_t start, uint32_t end, int k) {
     }
 }
 
-// The low-bit count that codes `offsets` (counts per offset, for 17 counts) in the fewest bits,
-// and the bits it saves over the current count.
+// Given the bits each low-bit count 1..16 would spend on some offsets, the cheapest count and the
+// bits it saves over the current one.
 static int cheapest_low_bits(const Packer &pk, const uint64_t *bits, uint64_t *saving) {
     int best = pk.state.low_bits;
     for (int k = 1; k <= 16; k++)
