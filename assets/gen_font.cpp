@@ -78,6 +78,14 @@ void gen_font_close_all() {
 
 // ---- text -------------------------------------------------------------------------------------
 
+// Pen adjustment between two glyphs, in 26.6 units (0 for the first glyph or without kerning).
+static long kerning(FT_Face face, FT_UInt previous, FT_UInt index) {
+    if (!previous || !index || !FT_HAS_KERNING(face)) return 0;
+    FT_Vector kern;
+    FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);
+    return kern.x;
+}
+
 int gen_text_width(int font, int pixel_size, const std::string &utf8) {
     FT_Face face = face_at(font, pixel_size);
     if (!face) return 0;
@@ -85,11 +93,7 @@ int gen_text_width(int font, int pixel_size, const std::string &utf8) {
     FT_UInt previous = 0;
     for (size_t i = 0; i < utf8.size();) {
         FT_UInt index = FT_Get_Char_Index(face, utf8_next(utf8, &i));
-        if (previous && index && FT_HAS_KERNING(face)) {
-            FT_Vector kern;
-            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);
-            pen += kern.x;
-        }
+        pen += kerning(face, previous, index);
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
         previous = index;
     }
@@ -122,11 +126,7 @@ GenMask gen_text_mask(int font, int pixel_size, const std::string &utf8, int pad
     FT_UInt previous = 0;
     for (size_t i = 0; i < utf8.size();) {
         FT_UInt index = FT_Get_Char_Index(face, utf8_next(utf8, &i));
-        if (previous && index && FT_HAS_KERNING(face)) {
-            FT_Vector kern;
-            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);
-            pen += kern.x;
-        }
+        pen += kerning(face, previous, index);
         previous = index;
         if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
