@@ -5,27 +5,17 @@
 #include "src/include/EXE_Includer/icon_resources.h"
 #include "tests/export/export_fixture.h"
 #include "tests/export/export_fuzz_target.h"
+#include "tests/support/mutations.h"
 
 namespace {
 
 class ExportFuzzReplay : public ExportFolderTest {
   protected:
-    // Flips, cuts and overwrites with 32-bit values near the interesting edges.
     static void mutate_all(const std::string &seed, int rounds, unsigned salt) {
         std::mt19937 gen(salt);
-        const uint32_t edges[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 80, 0x10000};
         for (int i = 0; i < rounds; i++) {
             std::string m = seed;
-            switch (gen() % 3) {
-            case 0:
-                for (int k = 0; k < 4; k++) m[gen() % m.size()] ^= (char)(1 << (gen() % 8));
-                break;
-            case 1:
-                m.resize(gen() % m.size());
-                break;
-            default:
-                if (m.size() >= 4) put32(&m, gen() % (m.size() - 3), edges[gen() % 7]);
-            }
+            mutate_once(&m, gen, {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 80, 0x10000});
             export_fuzz_one((const uint8_t *)m.data(), m.size());
         }
     }

@@ -7,28 +7,15 @@
 
 #include "tests/player/game_fixture.h"
 #include "tests/player/player_fuzz_target.h"
+#include "tests/support/mutations.h"
 
 namespace {
 
-// Flips bits, cuts, and writes 32-bit values near the interesting edges.
 void mutate_all(const Bytes &seed, int rounds, unsigned salt) {
     std::mt19937 gen(salt);
-    const uint32_t edges[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 40, 0xFFFF, 16384};
     for (int i = 0; i < rounds; i++) {
         Bytes m = seed;
-        switch (gen() % 3) {
-        case 0:
-            for (int k = 0; k < 4; k++) m[gen() % m.size()] ^= (uint8_t)(1 << (gen() % 8));
-            break;
-        case 1:
-            m.resize(gen() % m.size());
-            break;
-        default: {
-            uint32_t v = edges[gen() % 8];
-            size_t at = gen() % (m.size() - 3);
-            for (int k = 0; k < 4; k++) m[at + k] = (uint8_t)(v >> (8 * k));
-        }
-        }
+        mutate_once(&m, gen, {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 40, 0xFFFF, 16384});
         player_fuzz_one(m.data(), m.size());
     }
 }
