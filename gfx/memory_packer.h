@@ -18,6 +18,9 @@ int32_t mem_pack_into(const void *source, int32_t length, int level, void *desti
 // Unpacked size stored in a block's header, 0 when the magic is wrong.
 int32_t mem_unpacked_size(const void *block);
 
+// Checksum stored in a block's header (0: the block is not checked), 0 when the magic is wrong.
+uint32_t mem_stored_checksum(const void *block);
+
 // Unpacks a block whose length the caller already validated (the reader does not know it and
 // trusts the stream not to end early). The destination must hold mem_unpacked_size(block) bytes;
 // nothing is written past them, nor copied from before the output's start. Returns the unpacked

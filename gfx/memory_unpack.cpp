@@ -248,6 +248,11 @@ int32_t mem_unpacked_size(const void *block) {
     return size > 0x7FFFFFFF ? 0 : (int32_t)size; // a size the interface cannot report
 }
 
+uint32_t mem_stored_checksum(const void *block) {
+    if (!block || !header_valid((const uint8_t *)block)) return 0;
+    return mem_load_le32((const uint8_t *)block + 6);
+}
+
 int64_t mem_pack_bound(int64_t length) {
     return length < 0 ? MEM_PACK_SLACK : length + MEM_PACK_SLACK;
 }

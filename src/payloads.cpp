@@ -8,17 +8,11 @@
 // Embedded blobs (src/payload_blobs.S)
 // ---------------------------------------------------------------------------------------------
 
-#define MV_BLOB_SYMBOLS(name)                                                                      \
-    extern "C" const unsigned char mv_blob_##name##_start[];                                       \
-    extern "C" const unsigned char mv_blob_##name##_end[];
-
 MV_BLOB_SYMBOLS(data_standard)
 MV_BLOB_SYMBOLS(data_low)
 MV_BLOB_SYMBOLS(engine)
 MV_BLOB_SYMBOLS(player)
 MV_BLOB_SYMBOLS(zlib)
-
-#define MV_BLOB(name) mv_blob_##name##_start, mv_blob_##name##_end
 
 // ---------------------------------------------------------------------------------------------
 // Table

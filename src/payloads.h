@@ -12,6 +12,12 @@ enum PayloadUse {
     PAYLOAD_GAME_LOW,      // exports with the low-polygon models and textures
 };
 
+// The symbols src/payload_blobs.S gives each embedded blob, declared and used in tables.
+#define MV_BLOB_SYMBOLS(name)                                                                      \
+    extern "C" const unsigned char mv_blob_##name##_start[];                                       \
+    extern "C" const unsigned char mv_blob_##name##_end[];
+#define MV_BLOB(name) mv_blob_##name##_start, mv_blob_##name##_end
+
 struct Payload {
     const char *file_name;      // name inside the work folder
     const unsigned char *start; // first embedded byte

@@ -291,6 +291,18 @@ TEST(Unpack, RefusesBadHeadersAndSmallDestinations) {
     EXPECT_EQ(mem_unpack_checked(good.data(), (int64_t)good.size(), out.data(), 21), 21);
 }
 
+TEST(Unpack, StoredChecksumIsTheHeadersOwn) {
+    std::string text = "the checksum a block keeps in its header, for callers that match blocks";
+    Bytes block(text.size() + MEM_PACK_SLACK);
+    ASSERT_GT(mem_pack(text.data(), block.data(), (int32_t)text.size(), 9), 0);
+    uint32_t sum = mem_checksum(text.data(), (int64_t)text.size());
+    ASSERT_NE(sum, 0u);
+    EXPECT_EQ(mem_stored_checksum(block.data()), sum);
+    block[0] = 'X'; // not a block: nothing to report
+    EXPECT_EQ(mem_stored_checksum(block.data()), 0u);
+    EXPECT_EQ(mem_stored_checksum(nullptr), 0u);
+}
+
 TEST(Unpack, RefusesAGammaThatNeverEnds) {
     StreamBuilder s;
     s.width_cmd(8);
