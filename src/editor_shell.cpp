@@ -62,12 +62,12 @@ static void shell_load_images() {
     for (int n = 0; n < PICTURE_COUNT; n++) image_catch(n, picture_data(n), picture_size(n));
 }
 
-// The desktop shows the editor's own picture for the main window and for every requester.
+// The desktop shows the editor's own picture for the main window and for every requester. Set as
+// the default before the main window opens, it is on the window from the moment it is mapped.
 static void shell_set_icon() {
     ImageData icon = {};
     if (!image_decode(app_icon_data(), (size_t)app_icon_size(), &icon)) return;
     window_set_icon(WINDOW_ICON_DEFAULT, (intptr_t)&icon);
-    window_set_icon(WINDOW_MAIN, (intptr_t)&icon);
     image_data_free(&icon);
 }
 
@@ -95,8 +95,8 @@ int editor_start(int argc, char **argv) {
     RegisterFileType(program_path().c_str(), PROJECT_EXTENSION);
     shell_start_layers();
     shell_load_images();
-    BuildMainWindow();
     shell_set_icon();
+    BuildMainWindow();
     shell_load_sprites();
     map_new(MAP_START_SIZE, MAP_START_SIZE);
     g_shell.running = 1;

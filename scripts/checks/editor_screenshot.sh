@@ -58,7 +58,9 @@ height=${geometry#*x}
 menu=$((height - 480))
 
 # The window carries the editor's own 48 x 48 icon for the title bar and task switcher.
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no 48 x 48 icon"
+has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; }
+for _ in $(seq 20); do has_icon && break; sleep 0.05; done
+has_icon || fail "the window has no 48 x 48 icon"
 echo "editor_screenshot: window icon set (48 x 48)"
 
 sleep 0.5 # a few frames

@@ -7,7 +7,7 @@
 #include "toolkit/files.h"
 #include "toolkit/text.h"
 
-#define RESOURCE_MAGIC       "MVRS"
+static const char RESOURCE_MAGIC[4] = {'M', 'V', 'R', 'S'};
 #define RESOURCE_VERSION     1
 #define RESOURCE_HEADER_SIZE 12
 #define RESOURCE_ENTRY_SIZE  20
@@ -196,7 +196,7 @@ int resources_parse(const void *section, int64_t size, ResourceTable *table) {
 }
 
 std::vector<unsigned char> resources_serialize(const ResourceTable *table) {
-    std::vector<unsigned char> out(RESOURCE_MAGIC, RESOURCE_MAGIC + 4);
+    std::vector<unsigned char> out(RESOURCE_MAGIC, RESOURCE_MAGIC + sizeof RESOURCE_MAGIC);
     append32(&out, RESOURCE_VERSION);
     append32(&out, (uint32_t)table->entries.size());
     uint32_t offset = RESOURCE_HEADER_SIZE + RESOURCE_ENTRY_SIZE * (uint32_t)table->entries.size();
