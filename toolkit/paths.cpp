@@ -131,10 +131,13 @@ static int temp_beside(const char *target, std::string *temp_path) {
     return fd;
 }
 
-// Makes the temporary file durable and puts it in place; removes it on any failure.
+// Makes the temporary file durable and puts it in place; removes it on any failure. The mode is
+// best effort: a file system without Unix permission bits (a FAT stick) refuses the change, and
+// the content still has to arrive.
 static int temp_commit(int fd, const std::string &temp_path, const char *target, mode_t mode,
                        int ok) {
-    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    if (ok) fchmod(fd, mode);
+    ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp_path.c_str(), target) == 0;
     if (!ok) {
