@@ -96,11 +96,18 @@ int64_t native_read_full(int fd, void *data, int64_t length) {
 
 // ---- Buffer reconciliation ----------------------------------------------------------------------
 
+// Writes bytes past the buffer; a failure is remembered for file_flush. The length or 0.
+static int32_t file_write_direct(FileRecord *f, const void *data, int32_t length) {
+    if (native_write_all(fd_of(f), data, length)) return length;
+    f->failed = 1;
+    return 0;
+}
+
 // Writes the pending bytes of a file in writing mode; the buffer is then wholly free.
 static void file_write_pending(FileRecord *f) {
     if (f->mode != FILE_WRITING || !f->buffer) return;
     int32_t pending = f->buffer_size - f->count;
-    if (pending > 0 && !native_write_all(fd_of(f), f->buffer, pending)) f->failed = 1;
+    if (pending > 0) file_write_direct(f, f->buffer, pending);
     f->count = f->buffer_size;
 }
 
@@ -219,9 +226,7 @@ int file_buffer_size(objnum file, int32_t size) {
     file_settle(f);
     mem_free(f->buffer);
     f->buffer = size > 0 ? (unsigned char *)mem_alloc(size) : nullptr;
-    f->buffer_size = f->buffer ? size : 0;
-    f->count = 0;
-    f->valid = 0;
+    f->buffer_size = f->buffer ? size : 0; // file_settle left the buffer empty (count, valid 0)
     return f->buffer != nullptr || size <= 0;
 }
 
@@ -238,19 +243,11 @@ int file_flush(objnum file) {
 int32_t file_write(objnum file, const void *address, int32_t length) {
     FileRecord *f = file_find(file);
     if (!f || !address || length <= 0) return 0;
-    if (!f->buffer) {
-        if (native_write_all(fd_of(f), address, length)) return length;
-        f->failed = 1;
-        return 0;
-    }
+    if (!f->buffer) return file_write_direct(f, address, length);
     file_enter_writing(f);
     if (length >= f->count) {
         file_write_pending(f);
-        if (length >= f->buffer_size) {
-            if (native_write_all(fd_of(f), address, length)) return length;
-            f->failed = 1;
-            return 0;
-        }
+        if (length >= f->buffer_size) return file_write_direct(f, address, length);
     }
     std::memcpy(f->buffer + (f->buffer_size - f->count), address, (size_t)length);
     f->count -= length;

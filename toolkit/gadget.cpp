@@ -155,11 +155,10 @@ void gadget_free(objnum gadget) {
     if (!rec) return;
     if (rec->kind == GADGET_KIND_PANEL) {
         objnum window = rec->window;
+        // Only releases records (the table never moves) and never this panel's: rec stays valid.
         for (objnum n : gadget_select(window, gadget, 0)) gadget_free(n);
         // New gadgets cannot go on a page that is about to vanish.
         if (g_gadget_list.panel == gadget) gadget_list_set(window, window_client(window), -1);
-        rec = gadget_find(gadget);
-        if (!rec) return;
     }
     PlatWidget *native = rec->native;
     object_release(&g_gadgets.table, gadget);

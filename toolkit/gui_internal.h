@@ -8,8 +8,6 @@
 // A window in the window table.
 struct WindowRecord {
     PlatWindow *native; // native window (non-zero while the window exists)
-    uint32_t flags;     // window_open flags
-    objnum parent;      // parent window number, -1 for none
 };
 
 // Where new gadgets go: a window's client area or the page of a panel's newest tab.

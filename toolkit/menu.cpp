@@ -1,8 +1,6 @@
 // Menu bars: one numbered bar per window; titles, items and separators go into the newest bar.
 #include "toolkit/menu.h"
 
-#include <vector>
-
 #include "toolkit/gui_internal.h"
 #include "toolkit/window.h"
 
@@ -15,7 +13,6 @@
 struct MenuRecord {
     PlatMenu *native; // the bar (non-zero while the menu exists)
     objnum window;    // the window it belongs to
-    int style;        // menu_create style
 };
 
 // ---- Module state -----------------------------------------------------------------------------
@@ -46,14 +43,19 @@ static MenuRecord *menu_find(objnum menu) {
     return (MenuRecord *)object_find(&g_menus.table, menu);
 }
 
-void menus_close_window(objnum window) {
-    if (!g_menus.started) return;
-    std::vector<objnum> found;
+// The number of the window's menu bar (a window carries at most one), or -2 for none.
+static objnum menu_of_window(objnum window) {
+    if (!g_menus.started) return -2;
     intptr_t cursor = 0;
     for (objnum n = object_next(&g_menus.table, &cursor); n != -2;
          n = object_next(&g_menus.table, &cursor))
-        if (menu_find(n)->window == window) found.push_back(n);
-    for (objnum n : found) menu_free(n);
+        if (menu_find(n)->window == window) return n;
+    return -2;
+}
+
+void menus_close_window(objnum window) {
+    objnum menu = menu_of_window(window);
+    if (menu != -2) menu_free(menu);
 }
 
 // ---- Operations -------------------------------------------------------------------------------
@@ -73,7 +75,6 @@ intptr_t menu_create(objnum number, intptr_t window, int style) {
     }
     rec->native = native;
     rec->window = win;
-    rec->style = style;
     objnum handle = object_commit(&g_menus.table, number, rec);
     g_menus.current = number == DYNAMIC_NUMBER ? handle : number;
     return number == DYNAMIC_NUMBER ? handle : (intptr_t)native;
@@ -117,12 +118,6 @@ void menu_disable_item(objnum menu, int id, int disable) {
 
 // Tests: chooses the item in the window's bar as a click would.
 int menu_choose_for_test(objnum window, int id) {
-    if (!g_menus.started) return 0;
-    intptr_t cursor = 0;
-    for (objnum n = object_next(&g_menus.table, &cursor); n != -2;
-         n = object_next(&g_menus.table, &cursor)) {
-        MenuRecord *rec = menu_find(n);
-        if (rec->window == window) return plat_menu_choose(rec->native, id);
-    }
-    return 0;
+    MenuRecord *rec = menu_find(menu_of_window(window));
+    return rec ? plat_menu_choose(rec->native, id) : 0;
 }

@@ -79,8 +79,6 @@ intptr_t window_open(objnum number, int x, int y, int inner_w, int inner_h, cons
         return 0;
     }
     rec->native = win;
-    rec->flags = flags;
-    rec->parent = parent_native ? parent : -1;
     objnum handle = object_commit(&g_windows.table, number, rec);
     if (!(flags & WINDOW_NO_GADGET_LIST)) gadget_list_set(id, plat_window_client(win), -1);
     return number == DYNAMIC_NUMBER ? handle : (intptr_t)win;
@@ -92,7 +90,7 @@ void window_close(objnum window) {
     gadgets_close_window(window);
     menus_close_window(window);
     if (g_gadget_list.window == window) gadget_list_set(-1, nullptr, -1);
-    PlatWindow *native = window_find(window)->native;
+    PlatWindow *native = rec->native;
     object_release(&g_windows.table, window);
     plat_window_close(native);
 }

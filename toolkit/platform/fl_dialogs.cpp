@@ -7,9 +7,6 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
-#include <FL/fl_utf8.h>
-
-#include <cstring>
 
 #include "toolkit/platform/fl_internal.h"
 #include "toolkit/requester_dialogs.h"
@@ -71,6 +68,11 @@ static void dialog_button_cb(Fl_Widget *, void *data) {
     b->answer->win->hide();
 }
 
+// Delivers one synthetic key to the dialog, which passes it to the focused field.
+static void dialog_send_key(void *win) {
+    Fl::handle(FL_KEYBOARD, (Fl_Window *)win);
+}
+
 // Applies a waiting script (tests): typed text, then a key, the close box or a button.
 static void dialog_apply_script(Fl_Window *win, Fl_Widget *field, Fl_Widget *b1, Fl_Widget *b2) {
     FlDialogScript script = g_fl_dialog_script;
@@ -79,19 +81,8 @@ static void dialog_apply_script(Fl_Window *win, Fl_Widget *field, Fl_Widget *b1,
     Fl::check();
     if (script.probe) script.probe();
     if (field && !script.text.empty()) {
-        static char key[8];
         Fl::focus(field);
-        std::string utf8 = fl_from_ansi(script.text.c_str());
-        for (size_t i = 0; i < utf8.size();) {
-            int n = fl_utf8len1(utf8[i]);
-            if (n < 1 || i + n > utf8.size()) n = 1;
-            std::memcpy(key, utf8.data() + i, (size_t)n);
-            key[n] = 0;
-            Fl::e_text = key, Fl::e_length = n, Fl::e_state = 0;
-            Fl::e_keysym = n == 1 ? (unsigned char)key[0] : 0;
-            Fl::handle(FL_KEYBOARD, win);
-            i += (size_t)n;
-        }
+        fl_fake_typing(script.text.c_str(), dialog_send_key, win);
     }
     if (script.keysym == 0) {
         Fl::handle(FL_CLOSE, win);

@@ -530,6 +530,30 @@ void fl_fake_pointer_event(Fl_Widget *w) {
     Fl::e_is_click = 1;
 }
 
+void fl_fake_typing(const char *text, void (*send)(void *target), void *target) {
+    static char key[8]; // Fl::e_text keeps pointing here after the call
+    std::string utf8 = fl_from_ansi(text);
+    // One key press per character, as the keyboard delivers them (one UTF-8 character each).
+    for (size_t i = 0; i < utf8.size();) {
+        int n = fl_utf8len1(utf8[i]);
+        if (n < 1 || i + n > utf8.size()) n = 1;
+        std::memcpy(key, utf8.data() + i, (size_t)n);
+        key[n] = 0;
+        Fl::e_text = key;
+        Fl::e_length = n;
+        Fl::e_keysym = n == 1 ? (unsigned char)key[0] : 0;
+        Fl::e_state = 0;
+        send(target);
+        i += (size_t)n;
+    }
+}
+
+// Delivers one synthetic key straight to a text field.
+static void fl_send_key_to_input(void *input) {
+    Fl::e_number = FL_KEYBOARD;
+    ((Fl_Input_ *)input)->handle(FL_KEYBOARD);
+}
+
 int plat_gadget_click(PlatWidget *g, int item) {
     if (plat_gadget_hidden(g) || !g->w->active_r()) return 0;
     if (g->kind == GADGET_KIND_COMBOBOX) {
@@ -557,22 +581,7 @@ int plat_gadget_type(PlatWidget *g, const char *text) {
     if (!input || plat_gadget_hidden(g) || !input->active_r()) return 0;
     Fl::focus(input);
     size_t before = fl_to_ansi(input->value()).size();
-    std::string utf8 = fl_from_ansi(text);
-    static char key[8];
-    // One key press per character, as the keyboard delivers them (one UTF-8 character each).
-    for (size_t i = 0; i < utf8.size();) {
-        int n = fl_utf8len1(utf8[i]);
-        if (n < 1 || i + n > utf8.size()) n = 1;
-        std::memcpy(key, utf8.data() + i, (size_t)n);
-        key[n] = 0;
-        Fl::e_text = key;
-        Fl::e_length = n;
-        Fl::e_keysym = n == 1 ? (unsigned char)key[0] : 0;
-        Fl::e_state = 0;
-        Fl::e_number = FL_KEYBOARD;
-        input->handle(FL_KEYBOARD);
-        i += (size_t)n;
-    }
+    fl_fake_typing(text, fl_send_key_to_input, input);
     return (int)(fl_to_ansi(input->value()).size() - before);
 }
 

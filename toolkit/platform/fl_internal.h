@@ -23,7 +23,6 @@
 // A toolkit window: the client area is a group below the menu bar (if any).
 struct MvWindow : Fl_Double_Window {
     objnum id;        // the toolkit's window number (event_window)
-    uint32_t flags;   // window_open flags
     Fl_Group *client; // the client area: gadgets live here
     Fl_Menu_Bar *bar; // the menu bar, or nullptr
     int minimised;    // iconified by the user
@@ -59,6 +58,9 @@ std::string fl_label_plain(const char *label);
 std::string fl_label_text(const char *text);
 // Sets key, position and button fields of a synthetic event (tests).
 void fl_fake_pointer_event(Fl_Widget *w);
+// Types a toolkit text one key per character (tests): sets the key fields of each synthetic
+// key event, then send(target) delivers it.
+void fl_fake_typing(const char *text, void (*send)(void *target), void *target);
 // Tooltips: forget a widget that goes away; follow the pointer after each event.
 void fl_tooltip_forget(Fl_Widget *w);
 void fl_tooltip_track(int event, Fl_Window *win);

@@ -44,7 +44,6 @@ struct MenuEntry {
 struct PlatMenu {
     MvWindow *win;                   // owner
     Fl_Menu_Bar *bar;                // the bar widget
-    int style;                       // menu_create style
     std::vector<MenuEntry> entries;  // titles, items and separators in order
     std::deque<std::string> texts;   // label storage (addresses stay put)
     std::vector<Fl_Menu_Item> items; // the array the bar shows
@@ -188,22 +187,14 @@ int plat_menu_bar_height() {
     return FL_MENU_BAR_HEIGHT;
 }
 
-void plat_screen_size(int *w, int *h) {
-    int x, y;
-    if (g_fl.ready)
-        Fl::screen_xywh(x, y, *w, *h, 0);
-    else
-        *w = 1024, *h = 768;
-}
-
 // ---- Window class -----------------------------------------------------------------------------
 
 MvWindow::MvWindow(int X, int Y, int W, int H, const char *title)
-    : Fl_Double_Window(X, Y, W, H, title), id(-1), flags(0), client(nullptr), bar(nullptr),
-      minimised(0), reported_x(X), reported_y(Y), reported_w(W), reported_h(H), closing(0) {}
+    : Fl_Double_Window(X, Y, W, H, title), id(-1), client(nullptr), bar(nullptr), minimised(0),
+      reported_x(X), reported_y(Y), reported_w(W), reported_h(H), closing(0) {}
 
 MvWindow::MvWindow(int W, int H, const char *title)
-    : Fl_Double_Window(W, H, title), id(-1), flags(0), client(nullptr), bar(nullptr), minimised(0),
+    : Fl_Double_Window(W, H, title), id(-1), client(nullptr), bar(nullptr), minimised(0),
       reported_x(0), reported_y(0), reported_w(W), reported_h(H), closing(0) {}
 
 int MvWindow::handle(int event) {
@@ -305,7 +296,6 @@ PlatWindow *plat_window_open(objnum id, int x, int y, int w, int h, const char *
     PlatWindow *win = placed ? new PlatWindow(x, y, w, h, nullptr) : new PlatWindow(w, h, nullptr);
     win->copy_label(fl_from_ansi(title).c_str());
     win->id = id;
-    win->flags = flags;
     win->client = new Fl_Group(0, 0, w, h);
     win->client->box(FL_FLAT_BOX);
     win->client->resizable(nullptr);
@@ -432,12 +422,11 @@ static void fl_menu_rebuild(PlatMenu *menu) {
     menu->bar->redraw();
 }
 
-PlatMenu *plat_menu_create(PlatWindow *win, int style) {
+PlatMenu *plat_menu_create(PlatWindow *win, int) {
     if (!win) return nullptr;
     if (win->bar) return nullptr; // one bar per window
     PlatMenu *menu = new PlatMenu();
     menu->win = win;
-    menu->style = style;
     Fl_Group::current(nullptr);
     menu->bar = new Fl_Menu_Bar(0, 0, win->w(), FL_MENU_BAR_HEIGHT);
     menu->bar->textsize(FL_GADGET_FONT_SIZE + 1);

@@ -22,7 +22,6 @@ int plat_ready();               // 1 after a successful plat_init
 void plat_check();              // handles what is pending without blocking
 void plat_wait(double seconds); // waits for native events at most this long, handles them
 int plat_menu_bar_height();
-void plat_screen_size(int *w, int *h);
 
 // ---- windows ----------------------------------------------------------------------------------
 // Outer position x, y (x == WINDOW_DEFAULT_POSITION: the window manager chooses), client size
