@@ -2,7 +2,6 @@
 // the menu entry points with their file requesters.
 #include "src/project_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "src/include/zpac/zpac.h"
+#include "toolkit/files.h"
 #include "toolkit/memory.h"
 #include "toolkit/requesters.h"
 #include "toolkit/text.h"
@@ -57,53 +57,6 @@ static std::string project_real_target(const char *path) {
     return target;
 }
 
-static std::string project_folder_of(const std::string &path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Reserves a fresh temporary name beside the target ("folder/.name.XXXXXX"). When none can be
-// made the pattern itself is returned; creating the pack there fails and says so.
-static std::string project_temp_beside(const std::string &target) {
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    std::vector<char> buffer(temp.begin(), temp.end());
-    buffer.push_back(0);
-    int fd = mkstemp(buffer.data());
-    if (fd < 0) return temp;
-    close(fd);
-    return buffer.data();
-}
-
-// The new file takes the permission bits of the file it replaces, or the usual default.
-static void project_copy_mode(const std::string &temp, const std::string &target) {
-    struct stat st;
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    chmod(temp.c_str(), mode);
-}
-
-// Puts the finished temporary file in place and makes the rename itself durable.
-static int project_replace(const std::string &temp, const std::string &target) {
-    project_copy_mode(temp, target);
-    if (rename(temp.c_str(), target.c_str()) != 0) return 0;
-    int dir = open(project_folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 1;
-}
-
 // The five entries. Every step runs even after a failure, so that the pack layer reports each
 // one as it always has; the result says whether all of them succeeded.
 static int project_write_pack(const std::string &temp) {
@@ -124,8 +77,9 @@ int project_write(const char *path) {
     if (!map_start()) return 0;
     std::string target = project_real_target(path);
     int existed = access(target.c_str(), F_OK) == 0;
-    std::string temp = project_temp_beside(target);
-    int ok = project_write_pack(temp) && project_replace(temp, target);
+    std::string temp;
+    file_temp_beside(target.c_str(), &temp); // on failure the pack writer reports the name
+    int ok = project_write_pack(temp) && file_temp_install(temp.c_str(), target.c_str());
     if (ok) return 1;
     unlink(temp.c_str());
     std::string text = "The project could not be saved as \"" + target + "\".";

@@ -46,6 +46,8 @@ std::string program_argument();                    // next argument, "" when no 
 std::vector<std::string> command_line_split(const char *command_line);
 void program_set_command_line(const char *command_line); // arguments from one string
 std::string path_file_part(const char *path);            // after the last "/" or "\"
+std::string
+path_folder_part(const char *path); // before the last "/"; "." when none, "/" at the root
 
 // Reads a whole regular file of at most `limit` bytes into `*data`. Non-zero on success; on
 // failure (missing, a folder, larger than the limit, short read) `*data` is left empty.
@@ -54,6 +56,13 @@ int file_read_whole(const char *path, int64_t limit, std::string *data);
 // Writes `length` bytes to `path` through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure never leaves a truncated file. Non-zero on success.
 int file_write_atomic(const char *path, const void *data, int64_t length);
+
+// The same for a writer that creates its file by name: file_temp_beside reserves a fresh empty
+// file beside `path` and names it in `*temp` (0 when none can be made; `*temp` then names the
+// pattern, so opening it fails and says so), and file_temp_install flushes it and renames it over
+// `path` with the replaced file's permission bits, removing it on failure.
+int file_temp_beside(const char *path, std::string *temp);
+int file_temp_install(const char *temp, const char *path);
 
 // Shared libraries.
 objnum library_open(objnum number, const char *path);

@@ -111,10 +111,11 @@ int dir_delete(const char *folder, const char *pattern, int flags) {
 
 // ---- Whole-file writes through a temporary file -------------------------------------------------
 
-static std::string folder_of(const std::string &path) {
-    size_t slash = path.rfind('/');
+std::string path_folder_part(const char *path) {
+    std::string p = path ? path : "";
+    size_t slash = p.rfind('/');
     if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? "/" : p.substr(0, slash);
 }
 
 // Opens a fresh temporary file in the target's folder; returns its descriptor or -1.
@@ -144,7 +145,7 @@ static int temp_commit(int fd, const std::string &temp_path, const char *target,
         unlink(temp_path.c_str());
         return 0;
     }
-    int dir = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = open(path_folder_part(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir); // the rename itself survives a crash
         close(dir);
@@ -179,6 +180,22 @@ int file_read_whole(const char *path, int64_t limit, std::string *data) {
     file_close(f);
     if (!ok) data->clear();
     return ok;
+}
+
+int file_temp_beside(const char *path, std::string *temp) {
+    int fd = temp_beside(path, temp);
+    if (fd < 0) return 0;
+    close(fd);
+    return 1;
+}
+
+int file_temp_install(const char *temp, const char *path) {
+    int fd = open(temp, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        unlink(temp);
+        return 0;
+    }
+    return temp_commit(fd, temp, path, target_mode(path), 1);
 }
 
 int file_write_atomic(const char *path, const void *data, int64_t length) {

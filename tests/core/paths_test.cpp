@@ -145,6 +145,38 @@ TEST_F(PathsTest, AtomicWriteReplacesOrLeavesTargetWhole) {
     EXPECT_EQ(read_all(path("t")), "new data");
 }
 
+// A writer that opens its file by name gets the same guarantees: the replaced file's mode, no
+// temporary left behind, and nothing changed when the rename cannot happen.
+TEST_F(PathsTest, TemporaryFileWrittenByNameIsInstalledWhole) {
+    write_all(path("t"), "old");
+    chmod(path("t").c_str(), 0640);
+    std::string temp;
+    ASSERT_TRUE(file_temp_beside(path("t").c_str(), &temp));
+    EXPECT_EQ(path_folder_part(temp.c_str()), dir);
+    EXPECT_EQ(path_size(temp.c_str()), 0);
+    write_all(temp, "written by name");
+    ASSERT_TRUE(file_temp_install(temp.c_str(), path("t").c_str()));
+    EXPECT_EQ(read_all(path("t")), "written by name");
+    struct stat st;
+    stat(path("t").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(path_size(temp.c_str()), -1);
+
+    dir_create(path("folder").c_str());
+    ASSERT_TRUE(file_temp_beside(path("folder").c_str(), &temp));
+    EXPECT_FALSE(file_temp_install(temp.c_str(), path("folder").c_str()));
+    EXPECT_EQ(path_size(temp.c_str()), -1);
+    EXPECT_EQ(path_size(path("folder").c_str()), -2);
+    EXPECT_FALSE(file_temp_beside(path("nodir/t").c_str(), &temp));
+}
+
+TEST_F(PathsTest, PathFolderPart) {
+    struct Case {
+        const char *p, *expected;
+    } cases[] = {{"a/b/c", "a/b"}, {"/top", "/"}, {"name", "."}, {"", "."}, {"a/", "a"}};
+    for (const Case &c : cases) EXPECT_EQ(path_folder_part(c.p), c.expected) << c.p;
+}
+
 TEST_F(PathsTest, AtomicWriteInReadOnlyFolderFailsCleanly) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     std::string ro = path("ro");
