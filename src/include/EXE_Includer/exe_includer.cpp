@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/memory_packer.h"
+#include "toolkit/byte_order.h"
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
 #include "toolkit/requesters.h"
@@ -27,21 +28,13 @@ const char *appended_last_error() {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
-static void put_le32(unsigned char *p, int32_t value) {
-    uint32_t v = (uint32_t)value;
-    p[0] = (unsigned char)v;
-    p[1] = (unsigned char)(v >> 8);
-    p[2] = (unsigned char)(v >> 16);
-    p[3] = (unsigned char)(v >> 24);
-}
-
 // The header in file order, independent of the host's byte order.
 static void header_encode(const AppendedRecordHeader *h, unsigned char *out) {
-    put_le32(out + 0, h->marker);
+    le_put32(out + 0, (uint32_t)h->marker);
     std::memcpy(out + 4, h->name, APPENDED_NAME_SIZE);
-    put_le32(out + 68, h->stored_size);
-    put_le32(out + 72, h->unpacked_size);
-    put_le32(out + 76, h->packed);
+    le_put32(out + 68, (uint32_t)h->stored_size);
+    le_put32(out + 72, (uint32_t)h->unpacked_size);
+    le_put32(out + 76, (uint32_t)h->packed);
 }
 
 // Writes header + data at the end of exe; 1 when every byte reached the file.
@@ -139,7 +132,7 @@ int FinishAppendedFiles(const char *exe) {
     if (!file) return fail(std::string("cannot open ") + exe + " for writing");
     unsigned char tail[APPENDED_HEADER_SIZE + 4];
     std::memset(tail, 0, sizeof tail);
-    put_le32(tail + APPENDED_HEADER_SIZE, (int32_t)total);
+    le_put32(tail + APPENDED_HEADER_SIZE, (uint32_t)total);
     int ok = file_seek(file, file_length(file)) &&
              file_write(file, tail, (int32_t)sizeof tail) == (int32_t)sizeof tail;
     ok = file_flush(file) && ok;
@@ -151,17 +144,12 @@ int FinishAppendedFiles(const char *exe) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-static int32_t get_le32(const unsigned char *p) {
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                     (uint32_t)p[3] << 24);
-}
-
 static void header_decode(const unsigned char *raw, AppendedRecordHeader *h) {
-    h->marker = get_le32(raw + 0);
+    h->marker = (int32_t)le_get32(raw + 0);
     std::memcpy(h->name, raw + 4, APPENDED_NAME_SIZE);
-    h->stored_size = get_le32(raw + 68);
-    h->unpacked_size = get_le32(raw + 72);
-    h->packed = get_le32(raw + 76);
+    h->stored_size = (int32_t)le_get32(raw + 68);
+    h->unpacked_size = (int32_t)le_get32(raw + 72);
+    h->packed = (int32_t)le_get32(raw + 76);
 }
 
 static int all_zero(const unsigned char *p, int64_t n) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "toolkit/byte_order.h"
 #include "toolkit/files.h"
 #include "toolkit/text.h"
 
@@ -68,30 +69,9 @@ const char *resources_last_error() {
 
 // ---- Little-endian fields -----------------------------------------------------------------------
 
-static uint32_t le16(const unsigned char *p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
-}
-static uint32_t le32(const unsigned char *p) {
-    return le16(p) | le16(p + 2) << 16;
-}
-static uint64_t le64(const unsigned char *p) {
-    return (uint64_t)le32(p) | (uint64_t)le32(p + 4) << 32;
-}
-static void put16(unsigned char *p, uint32_t v) {
-    p[0] = (unsigned char)v;
-    p[1] = (unsigned char)(v >> 8);
-}
-static void put32(unsigned char *p, uint32_t v) {
-    put16(p, v);
-    put16(p + 2, v >> 16);
-}
-static void put64(unsigned char *p, uint64_t v) {
-    put32(p, (uint32_t)v);
-    put32(p + 4, (uint32_t)(v >> 32));
-}
 static void append32(std::vector<unsigned char> *out, uint32_t v) {
     unsigned char b[4];
-    put32(b, v);
+    le_put32(b, v);
     out->insert(out->end(), b, b + 4);
 }
 
@@ -120,17 +100,17 @@ template <class Entry> static void icon_entry_prefix_read(const unsigned char *e
     out->height = e[1];
     out->colours = e[2];
     out->reserved = e[3];
-    out->planes = (uint16_t)le16(e + 4);
-    out->bits = (uint16_t)le16(e + 6);
-    out->bytes = le32(e + 8);
+    out->planes = (uint16_t)le_get16(e + 4);
+    out->bits = (uint16_t)le_get16(e + 6);
+    out->bytes = le_get32(e + 8);
 }
 
 int ico_parse(const void *data, int64_t size, IcoFile *ico) {
     const unsigned char *p = (const unsigned char *)data;
     ico->images.clear();
     if (!p || size < ICO_HEADER_SIZE) return fail("too short for an icon file");
-    if (le16(p) != 0 || le16(p + 2) != 1) return fail("not an icon file");
-    int count = (int16_t)le16(p + 4);
+    if (le_get16(p) != 0 || le_get16(p + 2) != 1) return fail("not an icon file");
+    int count = (int16_t)le_get16(p + 4);
     if (count <= 0) return 1;
     if (ICO_HEADER_SIZE + (int64_t)ICO_ENTRY_SIZE * count > size)
         return fail("icon directory of " + int_to_text(count) + " images runs past the file's end");
@@ -138,7 +118,7 @@ int ico_parse(const void *data, int64_t size, IcoFile *ico) {
         const unsigned char *e = p + ICO_HEADER_SIZE + ICO_ENTRY_SIZE * i;
         IcoImage image;
         icon_entry_prefix_read(e, &image);
-        image.offset = le32(e + 12);
+        image.offset = le_get32(e + 12);
         if (image.bytes == 0 || !range_inside(image.offset, image.bytes, size)) {
             ico->images.clear();
             return fail("icon image " + int_to_text(i + 1) + " lies outside the file");
@@ -174,21 +154,21 @@ int resources_parse(const void *section, int64_t size, ResourceTable *table) {
     table->entries.clear();
     if (!p || size < RESOURCE_HEADER_SIZE || std::memcmp(p, RESOURCE_MAGIC, 4) != 0)
         return fail("resource section has no valid header");
-    if (le32(p + 4) != RESOURCE_VERSION) return fail("resource section of an unknown version");
-    int64_t count = le32(p + 8);
+    if (le_get32(p + 4) != RESOURCE_VERSION) return fail("resource section of an unknown version");
+    int64_t count = le_get32(p + 8);
     if (RESOURCE_HEADER_SIZE + RESOURCE_ENTRY_SIZE * count > size)
         return fail("resource directory runs past the section's end");
     for (int64_t i = 0; i < count; i++) {
         const unsigned char *e = p + RESOURCE_HEADER_SIZE + RESOURCE_ENTRY_SIZE * i;
-        uint32_t offset = le32(e + 12), length = le32(e + 16);
+        uint32_t offset = le_get32(e + 12), length = le_get32(e + 16);
         if (!range_inside(offset, length, size)) {
             table->entries.clear();
             return fail("resource " + int_to_text(i + 1) + " lies outside the section");
         }
         ResourceEntry entry;
-        entry.type = (int32_t)le32(e);
-        entry.name = (int32_t)le32(e + 4);
-        entry.language = (int32_t)le32(e + 8);
+        entry.type = (int32_t)le_get32(e);
+        entry.name = (int32_t)le_get32(e + 4);
+        entry.language = (int32_t)le_get32(e + 8);
         entry.data.assign(p + offset, p + offset + length);
         table->entries.push_back(std::move(entry));
     }
@@ -240,8 +220,8 @@ int resources_add_icon_group(ResourceTable *table, const IcoFile *ico, int32_t g
                              int32_t language) {
     int count = (int)ico->images.size();
     std::vector<unsigned char> group(GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * count, 0);
-    put16(&group[2], 1); // type: icon
-    put16(&group[4], (uint32_t)count);
+    le_put16(&group[2], 1); // type: icon
+    le_put16(&group[4], (uint32_t)count);
     for (int i = 0; i < count; i++) {
         const IcoImage &image = ico->images[i];
         unsigned char *e = &group[GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * i];
@@ -249,10 +229,10 @@ int resources_add_icon_group(ResourceTable *table, const IcoFile *ico, int32_t g
         e[1] = image.height;
         e[2] = image.colours;
         e[3] = image.reserved;
-        put16(e + 4, image.planes);
-        put16(e + 6, image.bits);
-        put32(e + 8, image.bytes);
-        put16(e + 12, (uint32_t)(i + 1)); // the RT_ICON id of this image
+        le_put16(e + 4, image.planes);
+        le_put16(e + 6, image.bits);
+        le_put32(e + 8, image.bytes);
+        le_put16(e + 12, (uint32_t)(i + 1)); // the RT_ICON id of this image
         resources_set(table, RT_ICON, i + 1, language, image.data.data(),
                       (int64_t)image.data.size());
     }
@@ -264,15 +244,15 @@ int group_icon_parse(const void *data, int64_t size, std::vector<GroupIconEntry>
     const unsigned char *p = (const unsigned char *)data;
     entries->clear();
     if (!p || size < GROUP_ICON_HEADER_SIZE) return fail("group icon too short");
-    if (le16(p) != 0 || le16(p + 2) != 1) return fail("not a group icon");
-    int64_t count = le16(p + 4);
+    if (le_get16(p) != 0 || le_get16(p + 2) != 1) return fail("not a group icon");
+    int64_t count = le_get16(p + 4);
     if (GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * count > size)
         return fail("group icon directory runs past its end");
     for (int64_t i = 0; i < count; i++) {
         const unsigned char *e = p + GROUP_ICON_HEADER_SIZE + GROUP_ICON_ENTRY_SIZE * i;
         GroupIconEntry g;
         icon_entry_prefix_read(e, &g);
-        g.icon_id = (uint16_t)le16(e + 12);
+        g.icon_id = (uint16_t)le_get16(e + 12);
         entries->push_back(g);
     }
     return 1;
@@ -292,8 +272,8 @@ static int elf_read_header(const ByteSource *s, unsigned char *h, ElfLayout *elf
                                                               4) != 0)
         return fail("not an ELF executable");
     if (h[4] != 2 || h[5] != 1 || h[6] != 1) return fail("not a little-endian 64-bit ELF file");
-    uint64_t phoff = le64(h + 32);
-    uint32_t phentsize = le16(h + 54), phnum = le16(h + 56);
+    uint64_t phoff = le_get64(h + 32);
+    uint32_t phentsize = le_get16(h + 54), phnum = le_get16(h + 56);
     elf->image_end = ELF_HEADER_SIZE;
     if (phnum == 0) return 1;
     if (phentsize < ELF_PHDR_SIZE || !range_inside(phoff, (uint64_t)phentsize * phnum, s->length))
@@ -303,7 +283,7 @@ static int elf_read_header(const ByteSource *s, unsigned char *h, ElfLayout *elf
         unsigned char ph[ELF_PHDR_SIZE];
         if (!source_read(s, phoff + (uint64_t)phentsize * i, ph, ELF_PHDR_SIZE))
             return fail("cannot read the program headers");
-        uint64_t offset = le64(ph + 8), filesz = le64(ph + 32);
+        uint64_t offset = le_get64(ph + 8), filesz = le_get64(ph + 32);
         if (!range_inside(offset, filesz, s->length))
             return fail("a segment lies outside the file");
         elf->image_end = max64(elf->image_end, offset + filesz);
@@ -313,8 +293,8 @@ static int elf_read_header(const ByteSource *s, unsigned char *h, ElfLayout *elf
 
 // Section headers, the name table and the place of ".mvrsrc".
 static int elf_read_sections(const ByteSource *s, const unsigned char *h, ElfLayout *elf) {
-    uint64_t shoff = le64(h + 40);
-    uint32_t shentsize = le16(h + 58), shnum = le16(h + 60), shstrndx = le16(h + 62);
+    uint64_t shoff = le_get64(h + 40);
+    uint32_t shentsize = le_get16(h + 58), shnum = le_get16(h + 60), shstrndx = le_get16(h + 62);
     elf->known_end = elf->image_end;
     if (shnum == 0 && shoff == 0) return 1; // no section table: one is made on writing
     if (shnum == 0 || shstrndx >= SHN_LORESERVE_INDEX)
@@ -328,10 +308,10 @@ static int elf_read_sections(const ByteSource *s, const unsigned char *h, ElfLay
         ElfSection sec;
         if (!source_read(s, shoff + (uint64_t)ELF_SHDR_SIZE * i, sec.raw, ELF_SHDR_SIZE))
             return fail("cannot read the section headers");
-        sec.name = le32(sec.raw);
-        sec.type = le32(sec.raw + 4);
-        sec.offset = le64(sec.raw + 24);
-        sec.size = le64(sec.raw + 32);
+        sec.name = le_get32(sec.raw);
+        sec.type = le_get32(sec.raw + 4);
+        sec.offset = le_get64(sec.raw + 24);
+        sec.size = le_get64(sec.raw + 32);
         int has_bytes = sec.type != SHT_NULL_TYPE && sec.type != SHT_NOBITS_TYPE;
         if (has_bytes && !range_inside(sec.offset, sec.size, s->length))
             return fail("section " + int_to_text(i) + " lies outside the file");
@@ -433,9 +413,9 @@ static void elf_add_section_table(ElfLayout *elf) {
     std::memset(&names, 0, sizeof names);
     names.name = 1;
     names.type = SHT_STRTAB_TYPE;
-    put32(names.raw, names.name);
-    put32(names.raw + 4, names.type);
-    put64(names.raw + 48, 1); // alignment
+    le_put32(names.raw, names.name);
+    le_put32(names.raw + 4, names.type);
+    le_put64(names.raw + 48, 1); // alignment
     elf->sections = {null_section, names};
     elf->shstrndx = 1;
     const char text[] = "\0.shstrtab";
@@ -451,9 +431,9 @@ static std::vector<unsigned char> elf_rebuild(const std::vector<unsigned char> &
         ElfSection ours;
         std::memset(&ours, 0, sizeof ours);
         ours.name = (uint32_t)elf->names.size();
-        put32(ours.raw, ours.name);
-        put32(ours.raw + 4, SHT_PROGBITS_TYPE);
-        put64(ours.raw + 48, 4); // alignment
+        le_put32(ours.raw, ours.name);
+        le_put32(ours.raw + 4, SHT_PROGBITS_TYPE);
+        le_put64(ours.raw + 48, 4); // alignment
         const char *name = RESOURCE_SECTION_NAME;
         elf->names.insert(elf->names.end(), name, name + std::strlen(name) + 1);
         elf->resources = (int)elf->sections.size();
@@ -461,17 +441,17 @@ static std::vector<unsigned char> elf_rebuild(const std::vector<unsigned char> &
     }
     std::vector<unsigned char> out(file.begin(), file.begin() + elf->image_end);
     out.resize((out.size() + 3) & ~(size_t)3, 0);
-    put64(elf->sections[elf->resources].raw + 24, out.size());
-    put64(elf->sections[elf->resources].raw + 32, section.size());
+    le_put64(elf->sections[elf->resources].raw + 24, out.size());
+    le_put64(elf->sections[elf->resources].raw + 32, section.size());
     out.insert(out.end(), section.begin(), section.end());
-    put64(elf->sections[elf->shstrndx].raw + 24, out.size());
-    put64(elf->sections[elf->shstrndx].raw + 32, elf->names.size());
+    le_put64(elf->sections[elf->shstrndx].raw + 24, out.size());
+    le_put64(elf->sections[elf->shstrndx].raw + 32, elf->names.size());
     out.insert(out.end(), elf->names.begin(), elf->names.end());
     out.resize((out.size() + 7) & ~(size_t)7, 0);
-    put64(&out[40], out.size()); // e_shoff
-    put16(&out[58], ELF_SHDR_SIZE);
-    put16(&out[60], (uint32_t)elf->sections.size());
-    put16(&out[62], (uint32_t)elf->shstrndx);
+    le_put64(&out[40], out.size()); // e_shoff
+    le_put16(&out[58], ELF_SHDR_SIZE);
+    le_put16(&out[60], (uint32_t)elf->sections.size());
+    le_put16(&out[62], (uint32_t)elf->shstrndx);
     for (const ElfSection &sec : elf->sections)
         out.insert(out.end(), sec.raw, sec.raw + ELF_SHDR_SIZE);
     return out;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "src/work_folder.h"
+#include "toolkit/byte_order.h"
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
 #include "toolkit/requesters.h"
@@ -79,11 +80,6 @@ static int zpac_write_all(objnum file, const void *data, int32_t length) {
 
 static int zpac_read_all(objnum file, void *data, int32_t length) {
     return file_read(file, data, length) == length;
-}
-
-static int32_t zpac_get_long(const unsigned char *b) {
-    return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
-                     (uint32_t)b[3] << 24);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,7 +273,7 @@ int ZPAC_ReadPack(const char *path, int32_t key) {
     int got = file_read(g_zpac.read_file, header, ZPAC_HEADER_SIZE);
     if (got < 4 || std::memcmp(header, ZPAC_MAGIC, 4) != 0)
         return zpac_report("ZPAC_ReadPack: File \"" + name + "\" is not a valid pack file");
-    g_zpac.read_count = got == ZPAC_HEADER_SIZE ? zpac_get_long(header + 4) : 0;
+    g_zpac.read_count = got == ZPAC_HEADER_SIZE ? (int32_t)le_get32(header + 4) : 0;
     g_zpac.read_index = 0;
     g_zpac.read_offset = ZPAC_HEADER_SIZE;
     if (g_zpac.read_count < 1) return zpac_report("ZPAC_ReadPack: pack file contains nothing");
@@ -333,8 +329,8 @@ void *ZPAC_NextPackFile() {
     unsigned char header[ZPAC_ENTRY_HEADER_SIZE];
     if (!zpac_read_all(f, header, ZPAC_ENTRY_HEADER_SIZE))
         return zpac_refuse_null("the file ends inside its header");
-    int32_t unpacked = zpac_get_long(header);
-    int32_t stored = zpac_get_long(header + 4);
+    int32_t unpacked = (int32_t)le_get32(header);
+    int32_t stored = (int32_t)le_get32(header + 4);
     if (!zpac_entry_sizes_ok(unpacked, stored)) return nullptr;
     int64_t next_offset = g_zpac.read_offset + ZPAC_ENTRY_HEADER_SIZE + stored;
     g_zpac.read_offset = next_offset;
