@@ -28,8 +28,7 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define PROJECT_EXTENSION ".MVTC"
-#define LOOP_PAUSE_MS     1 // pause per pass of the main loop
+#define LOOP_PAUSE_MS 1 // pause per pass of the main loop
 
 // ---- Module state -------------------------------------------------------------------------------
 
@@ -92,7 +91,7 @@ int editor_start(int argc, char **argv) {
     map_start();         // cell array and texts, no lock
     zlib_load();
     palette_reset_cursor();
-    RegisterFileType(program_path().c_str(), PROJECT_EXTENSION);
+    RegisterFileType(program_path().c_str(), PROJECT_SUFFIX);
     shell_start_layers();
     shell_load_images();
     shell_set_icon();

@@ -109,16 +109,15 @@ static const StateBinding STATE_BINDINGS[] = {
 // A counted win condition: a check box switches it on, a numeric field holds the number; 0 in
 // the record means off.
 struct CountBinding {
-    int32_t check;            // check box
-    int32_t field;            // numeric string
-    size_t offset;            // int32 offset in GameSettings
-    const char *default_text; // what the field shows while the condition is off
+    int32_t check; // check box
+    int32_t field; // numeric string
+    size_t offset; // int32 offset in GameSettings
 };
 
 static const CountBinding COUNT_BINDINGS[] = {
-    {GO_KILL_CHECK, GO_KILL_FIELD, offsetof(GameSettings, winKillCount), "30"},
-    {GO_LIFE_CHECK, GO_LIFE_FIELD, offsetof(GameSettings, winLifeSeconds), "60"},
-    {GO_TREASURE_CHECK, GO_TREASURE_FIELD, offsetof(GameSettings, winTreasureCount), "5"},
+    {GO_KILL_CHECK, GO_KILL_FIELD, offsetof(GameSettings, winKillCount)},
+    {GO_LIFE_CHECK, GO_LIFE_FIELD, offsetof(GameSettings, winLifeSeconds)},
+    {GO_TREASURE_CHECK, GO_TREASURE_FIELD, offsetof(GameSettings, winTreasureCount)},
 };
 
 // A "..." button and the path field its file requester fills.

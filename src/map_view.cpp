@@ -30,15 +30,12 @@ static void view_draw_tiles() {
     }
 }
 
-static void label_put(objnum gadget, const std::string &text) {
-    if (gadget_get_text(gadget) != text) gadget_set_text(gadget, text.c_str());
-}
-
-// "X: " and "Y: " with the cell under the pointer; a cell past the array's end has no number.
+// "X: " and "Y: " with the cell under the pointer; a cell past the array's end has no number. A
+// label given its own text again is not redrawn, so this runs every frame.
 static void view_draw_labels(int32_t cx, int32_t cy) {
     int inside = map_cell_in_array(cx, cy);
-    label_put(GADGET_LABEL_X, "X: " + (inside ? int_to_text(cx) : std::string()));
-    label_put(GADGET_LABEL_Y, "Y: " + (inside ? int_to_text(cy) : std::string()));
+    gadget_set_text(GADGET_LABEL_X, ("X: " + (inside ? int_to_text(cx) : std::string())).c_str());
+    gadget_set_text(GADGET_LABEL_Y, ("Y: " + (inside ? int_to_text(cy) : std::string())).c_str());
 }
 
 // A 17 x 17 outline: the right and bottom lines lie on the neighbouring tiles' first pixels.
