@@ -220,3 +220,8 @@ int gen_file_write(const std::string &path, const std::vector<uint8_t> &data) {
     }
     return 0;
 }
+
+std::string gen_folder_slash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}

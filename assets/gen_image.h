@@ -34,6 +34,11 @@ GenImage gen_image_scale_nearest(const GenImage &image, int factor);
 GenImage gen_image_half(const GenImage &image); // 2x2 box filter
 void gen_image_paste(GenImage *target, const GenImage &source, int x, int y);
 
+// Clamps a coverage or a blend factor to 0..1.
+inline float gen_clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
 // ---- masks ----------------------------------------------------------------------------------
 GenMask gen_mask_make(int width, int height);
 GenMask gen_mask_dilate(const GenMask &mask, int radius); // round structuring element
@@ -46,3 +51,6 @@ int gen_jpeg_encode(const GenImage &image, int quality, std::vector<uint8_t> *ou
 // Writes the whole buffer next to the target and renames it over, so a failed run never
 // leaves a truncated file that a later build step would take for finished.
 int gen_file_write(const std::string &path, const std::vector<uint8_t> &data);
+
+// The folder with a '/' at its end (none added to an empty one), ready for file names.
+std::string gen_folder_slash(std::string folder);

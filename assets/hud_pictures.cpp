@@ -13,10 +13,6 @@ static GenColor rgba(int r, int g, int b, int a) {
     return GenColor{uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
 }
 
-static float clamp01(float v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 // Coverage of a shape given by its signed distance (negative inside), anti-aliased over one
 // pixel.
 static GenMask mask_from_distance(int w, int h,
@@ -25,7 +21,7 @@ static GenMask mask_from_distance(int w, int h,
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             mask.value[size_t(y) * w + x] =
-                uint8_t(clamp01(0.5f - distance(x + 0.5f, y + 0.5f)) * 255);
+                uint8_t(gen_clamp01(0.5f - distance(x + 0.5f, y + 0.5f)) * 255);
     return mask;
 }
 
@@ -115,8 +111,8 @@ static int paint_fog(GenImage *img) {
         for (int x = 0; x < 256; x++) {
             float n = noise_fbm(x / 64.0f, y / 64.0f, 5, 4, 90);
             float dx = (x - 127.5f) / 128, dy = (y - 127.5f) / 128;
-            float fade = clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
-            float a = clamp01((n - 0.3f) * 2.2f) * fade;
+            float fade = gen_clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            float a = gen_clamp01((n - 0.3f) * 2.2f) * fade;
             gen_image_set(img, x, y, rgba(236, 240, 246, int(a * 200)));
         }
     return 0;

@@ -29,11 +29,6 @@ struct EntryData {
 
 // ---- helpers ----------------------------------------------------------------------------------
 
-static std::string folder_slash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 static int ends_with(const std::string &s, const char *tail) {
     std::string t = tail;
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -109,7 +104,7 @@ int main(int argc, char **argv) {
             stderr, "usage: make_assets <Data.dat> <Data_low.dat> <font folder> <shader folder>\n");
         return 2;
     }
-    std::string font_dir = folder_slash(argv[3]), shader_dir = folder_slash(argv[4]);
+    std::string font_dir = gen_folder_slash(argv[3]), shader_dir = gen_folder_slash(argv[4]);
     ZipBuilder standard, low;
     for (const std::string &name : asset_entry_names()) {
         EntryData data;

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-// ---- constants --------------------------------------------------------------------------------
-
-static const float k_pi = 3.14159265358979f;
-
 // ---- matrices ---------------------------------------------------------------------------------
 
 Mat4 mat_identity() {
@@ -144,7 +140,7 @@ static void add_disc(Mesh *mesh, float radius, float y, float ny, int segments, 
     float centre[3] = {0, y, 0};
     int c = add_vertex(mesh, place, centre, n, 0.5f, 0.5f, uv);
     for (int s = 0; s <= segments; s++) {
-        float a = 2 * k_pi * s / segments;
+        float a = 2 * PI * s / segments;
         float p[3] = {radius * std::cos(a), y, radius * std::sin(a)};
         add_vertex(mesh, place, p, n, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), uv);
     }
@@ -158,7 +154,7 @@ void mesh_cylinder(Mesh *mesh, float r_bottom, float r_top, int segments, int ca
     for (int row = 0; row <= 1; row++) {
         float y = 1.0f - row, r = row ? r_bottom : r_top;
         for (int s = 0; s <= segments; s++) {
-            float a = 2 * k_pi * s / segments;
+            float a = 2 * PI * s / segments;
             float len = std::sqrt(1 + slope * slope);
             float n[3] = {std::cos(a) / len, slope / len, std::sin(a) / len};
             float p[3] = {r * std::cos(a), y, r * std::sin(a)};
@@ -177,20 +173,20 @@ static void add_sphere_band(Mesh *mesh, int segments, int rings, float phi_end, 
     for (int r = 0; r <= rings; r++) {
         float phi = phi_end * r / rings;
         for (int s = 0; s <= segments; s++) {
-            float a = 2 * k_pi * s / segments;
+            float a = 2 * PI * s / segments;
             float p[3] = {std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a)};
-            add_vertex(mesh, place, p, p, float(s) / segments, phi / k_pi, uv);
+            add_vertex(mesh, place, p, p, float(s) / segments, phi / PI, uv);
         }
     }
     add_grid(mesh, first, segments, rings, material);
 }
 
 void mesh_sphere(Mesh *mesh, int segments, int rings, const Mat4 &place, UvRect uv, int material) {
-    add_sphere_band(mesh, segments, rings, k_pi, place, uv, material);
+    add_sphere_band(mesh, segments, rings, PI, place, uv, material);
 }
 
 void mesh_dome(Mesh *mesh, int segments, int rings, const Mat4 &place, UvRect uv, int material) {
-    add_sphere_band(mesh, segments, rings, k_pi / 2, place, uv, material);
+    add_sphere_band(mesh, segments, rings, PI / 2, place, uv, material);
     add_disc(mesh, 1, 0, -1, segments, place, uv, material);
 }
 
@@ -198,9 +194,9 @@ void mesh_torus(Mesh *mesh, float ring_radius, float tube_radius, int segments, 
                 const Mat4 &place, UvRect uv, int material) {
     int first = int(mesh->vertices.size());
     for (int s = 0; s <= segments; s++) {
-        float a = 2 * k_pi * s / segments;
+        float a = 2 * PI * s / segments;
         for (int t = 0; t <= sides; t++) {
-            float b = 2 * k_pi * t / sides;
+            float b = 2 * PI * t / sides;
             float n[3] = {std::cos(b) * std::cos(a), std::cos(b) * std::sin(a), std::sin(b)};
             float p[3] = {ring_radius * std::cos(a) + tube_radius * n[0],
                           ring_radius * std::sin(a) + tube_radius * n[1], tube_radius * n[2]};

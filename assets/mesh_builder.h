@@ -72,6 +72,8 @@ struct Model {
 
 constexpr int MODEL_TICKS_PER_SECOND = 30;
 
+constexpr float PI = 3.14159265358979f;
+
 // ---- matrices ---------------------------------------------------------------------------------
 
 Mat4 mat_identity();

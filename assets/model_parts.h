@@ -1,7 +1,9 @@
-// Shared pieces of the model builders: detail levels, texture regions and materials.
+// Shared pieces of the model builders: detail levels, texture regions, materials and turns.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "assets/mesh_builder.h"
 
@@ -9,8 +11,6 @@
 inline int seg(int low, int n) {
     return low ? (n / 2 < 3 ? 3 : n / 2) : n;
 }
-
-constexpr float PI = 3.14159265358979f;
 
 inline float deg(float degrees) {
     return degrees * PI / 180.0f;
@@ -57,6 +57,26 @@ inline Mat4 place_turned(float sx, float sy, float sz, const Mat4 &turn, float x
 inline Mesh *single_mesh(Model *model, const std::string &name) {
     int root = model_frame(model, name + "_Root", mat_identity(), -1);
     return model_mesh(model, root, name);
+}
+
+// ---- animation helpers ------------------------------------------------------------------------
+
+using TurnKeys = std::initializer_list<std::pair<int, float>>; // (tick, degrees)
+
+inline Mat4 turn_about(int axis, float degrees) {
+    return axis == 0   ? mat_rotate_x(deg(degrees))
+           : axis == 1 ? mat_rotate_y(deg(degrees))
+                       : mat_rotate_z(deg(degrees));
+}
+
+// A frame that turns about one of its own axes (0 = X, 1 = Y, 2 = Z) at its joint.
+inline void add_turn(AnimSet *set, const Model &model, int frame, int axis, TurnKeys keys) {
+    AnimTrack track;
+    track.frame = model.frames[size_t(frame)].name;
+    for (const auto &k : keys)
+        track.keys.push_back(AnimKey{
+            k.first, mat_mul(turn_about(axis, k.second), model.frames[size_t(frame)].local)});
+    set->tracks.push_back(track);
 }
 
 // Builders, one per subject file.

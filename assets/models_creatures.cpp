@@ -1,29 +1,10 @@
 // The two sword fighters and the wolf: rigid parts in a frame hierarchy, with their animations
 // as matrix keys of the moving frames.
 #include <initializer_list>
-#include <utility>
 
 #include "assets/model_parts.h"
 
 // ---- animation helpers ------------------------------------------------------------------------
-
-using TurnKeys = std::initializer_list<std::pair<int, float>>; // (tick, degrees)
-
-static Mat4 turn_about(int axis, float degrees) {
-    return axis == 0   ? mat_rotate_x(deg(degrees))
-           : axis == 1 ? mat_rotate_y(deg(degrees))
-                       : mat_rotate_z(deg(degrees));
-}
-
-// A frame that turns about one of its own axes (0 = X, 1 = Y, 2 = Z) at its joint.
-static void add_turn(AnimSet *set, const Model &model, int frame, int axis, TurnKeys keys) {
-    AnimTrack track;
-    track.frame = model.frames[size_t(frame)].name;
-    for (const auto &k : keys)
-        track.keys.push_back(AnimKey{
-            k.first, mat_mul(turn_about(axis, k.second), model.frames[size_t(frame)].local)});
-    set->tracks.push_back(track);
-}
 
 // A frame that turns and sinks at once (falling): keys of (tick, degrees, drop).
 static void add_fall(AnimSet *set, const Model &model, int frame, int axis,

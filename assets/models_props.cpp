@@ -27,14 +27,8 @@ void build_treasure(Model *model, int low, int animated) {
     if (!animated) return;
     AnimSet open;
     open.name = "Open";
-    AnimTrack track;
-    track.frame = "Lid";
-    for (int k = 0; k <= 4; k++) {
-        float angle = deg(105.0f * k / 4);
-        track.keys.push_back(
-            AnimKey{k * 10, mat_mul(mat_rotate_x(angle), model->frames[size_t(lid)].local)});
-    }
-    open.tracks.push_back(track);
+    // Up to 105 degrees in four equal steps.
+    add_turn(&open, *model, lid, 0, {{0, 0}, {10, 26.25f}, {20, 52.5f}, {30, 78.75f}, {40, 105}});
     model->sets.push_back(open);
 }
 
@@ -92,12 +86,8 @@ void build_gate(Model *model, int) {
                                mat_translate(side * 0.4f, 0, 0), root);
         Mesh *leaf = model_mesh(model, door, i ? "DoorRight_mesh" : "DoorLeft_mesh");
         mesh_box(leaf, place(0.4f, 1.0f, 0.05f, -side * 0.2f, 0.52f, 0), UV_GATE_PLANKS, 0);
-        AnimTrack track;
-        track.frame = model->frames[size_t(door)].name;
-        for (int k = 0; k <= 3; k++)
-            track.keys.push_back(AnimKey{k * 10, mat_mul(mat_rotate_y(deg(side * 30.0f * k)),
-                                                         model->frames[size_t(door)].local)});
-        open.tracks.push_back(track);
+        float step = side * 30.0f; // 30 degrees every 10 ticks, the doors in opposite senses
+        add_turn(&open, *model, door, 1, {{0, 0}, {10, step}, {20, step * 2}, {30, step * 3}});
     }
     model->sets.push_back(open);
 }

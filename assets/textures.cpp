@@ -41,16 +41,8 @@ static GenColor shade_mul(GenColor c, float k) {
     return GenColor{ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
-static GenColor mix(GenColor a, GenColor b, float t) {
-    return gen_color_mix(a, b, t);
-}
-
-static float clamp01(float v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 static float smooth(float e0, float e1, float x) {
-    float t = clamp01((x - e0) / (e1 - e0));
+    float t = gen_clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
 
@@ -77,7 +69,7 @@ static void paint_disc(GenImage *img, float cx, float cy, float radius, GenColor
         for (int x = int(cx - radius - 2); x <= int(cx + radius + 2); x++) {
             float d =
                 std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy));
-            float cover = clamp01(radius - d + 0.5f);
+            float cover = gen_clamp01(radius - d + 0.5f);
             if (cover > 0) gen_image_blend(img, x, y, c, int(cover * 255));
         }
     }
@@ -105,7 +97,7 @@ static Shade stone_blocks(GenColor base, GenColor mortar, int rows, int cols, ui
         GenColor stone = shade_mul(base, tint * (0.75f + 0.5f * detail));
         stone = shade_mul(stone, 0.8f + 0.2f * smooth(0.02f, 0.12f, edge)); // worn edges
         float m = smooth(0.035f, 0.06f, edge + (detail - 0.5f) * 0.03f);
-        return mix(shade_mul(mortar, 0.8f + 0.4f * detail), stone, m);
+        return gen_color_mix(shade_mul(mortar, 0.8f + 0.4f * detail), stone, m);
     };
 }
 
@@ -116,7 +108,7 @@ static Shade round_stones(GenColor base, int cells, uint32_t seed) {
         float detail = noise_fbm(u * 24, v * 24, 4, 24, seed + 3);
         GenColor stone = shade_mul(base, (0.7f + 0.5f * id) * (0.8f + 0.4f * detail));
         stone = shade_mul(stone, 1.15f - 0.5f * d);
-        return mix(shade_mul(base, 0.25f), stone, smooth(0.02f, 0.12f, edge));
+        return gen_color_mix(shade_mul(base, 0.25f), stone, smooth(0.02f, 0.12f, edge));
     };
 }
 
@@ -128,7 +120,7 @@ static Shade planks(GenColor light, GenColor dark, int count, int vertical, uint
         float f = p - k;
         float grain = noise_fbm(across * count * 6 + k * 17.0f, along * 2.0f, 4, 0, seed + k);
         float rings = 0.5f + 0.5f * std::sin((across * count * 40 + grain * 10) + k * 3.0f);
-        GenColor wood = mix(dark, light, 0.35f + 0.45f * grain + 0.2f * rings);
+        GenColor wood = gen_color_mix(dark, light, 0.35f + 0.45f * grain + 0.2f * rings);
         wood = shade_mul(wood, 0.85f + 0.3f * noise_hash(k, 0, seed));
         float seam = smooth(0.0f, 0.06f, f) * smooth(0.0f, 0.06f, 1 - f);
         return shade_mul(wood, 0.45f + 0.55f * seam);
@@ -139,7 +131,7 @@ static Shade bark(GenColor light, GenColor dark, uint32_t seed) {
     return [=](float u, float v) {
         float n = noise_fbm(u * 8, v * 2, 5, 8, seed);
         float fissure = std::fabs(noise_value(u * 12 + n * 2, v * 3, 12, seed + 5) - 0.5f) * 2;
-        GenColor c = mix(dark, light, n);
+        GenColor c = gen_color_mix(dark, light, n);
         return shade_mul(c, 0.45f + 0.55f * smooth(0.05f, 0.35f, fissure));
     };
 }
@@ -148,11 +140,11 @@ static Shade leaves(GenColor a, GenColor b, int cells, uint32_t seed) {
     return [=](float u, float v) {
         float d, edge, id;
         noise_cells(u * cells, v * cells, cells, seed, &d, &edge, &id);
-        GenColor leaf = mix(a, b, id);
+        GenColor leaf = gen_color_mix(a, b, id);
         float vein =
             std::fabs(noise_value(u * cells * 3, v * cells * 3, cells * 3, seed + 9) - 0.5f);
         leaf = shade_mul(leaf, (1.2f - 0.6f * d) * (0.9f + 0.3f * vein));
-        return mix(shade_mul(a, 0.3f), leaf, smooth(0.0f, 0.09f, edge));
+        return gen_color_mix(shade_mul(a, 0.3f), leaf, smooth(0.0f, 0.09f, edge));
     };
 }
 
@@ -160,7 +152,7 @@ static Shade needles(GenColor a, GenColor b, uint32_t seed) {
     return [=](float u, float v) {
         float n = noise_fbm(u * 64, v * 8, 3, 64, seed);
         float streak = noise_value(u * 128, v * 12, 128, seed + 2);
-        return shade_mul(mix(a, b, n), 0.55f + 0.6f * streak);
+        return shade_mul(gen_color_mix(a, b, n), 0.55f + 0.6f * streak);
     };
 }
 
@@ -168,7 +160,7 @@ static Shade fur(GenColor back, GenColor belly, uint32_t seed) {
     return [=](float u, float v) {
         float n = noise_fbm(u * 6, v * 6, 4, 6, seed);
         float hair = noise_value(u * 160 + n * 8, v * 14, 160, seed + 4);
-        GenColor c = mix(back, belly, smooth(0.55f, 0.9f, v + (n - 0.5f) * 0.2f));
+        GenColor c = gen_color_mix(back, belly, smooth(0.55f, 0.9f, v + (n - 0.5f) * 0.2f));
         return shade_mul(c, 0.6f + 0.55f * hair * (0.7f + 0.6f * n));
     };
 }
@@ -202,9 +194,9 @@ static Shade grass(uint32_t seed) {
     return [=](float u, float v) {
         float n = noise_fbm(u * 8, v * 8, 5, 8, seed);
         float blades = noise_value(u * 200, v * 200, 200, seed + 1);
-        GenColor c = mix(rgb(46, 102, 30), rgb(112, 164, 58), n);
-        c = mix(c, rgb(126, 112, 60),
-                smooth(0.62f, 0.8f, noise_fbm(u * 3, v * 3, 3, 3, seed + 2)) * 0.5f);
+        GenColor c = gen_color_mix(rgb(46, 102, 30), rgb(112, 164, 58), n);
+        c = gen_color_mix(c, rgb(126, 112, 60),
+                          smooth(0.62f, 0.8f, noise_fbm(u * 3, v * 3, 3, 3, seed + 2)) * 0.5f);
         return shade_mul(c, 0.75f + 0.45f * blades);
     };
 }
@@ -214,8 +206,9 @@ static Shade earth(uint32_t seed) {
         float n = noise_fbm(u * 8, v * 8, 5, 8, seed);
         float d, edge, id;
         noise_cells(u * 40, v * 40, 40, seed + 3, &d, &edge, &id);
-        GenColor c = mix(rgb(104, 80, 52), rgb(170, 142, 98), n);
-        if (d < 0.18f && id > 0.6f) c = mix(rgb(150, 146, 138), rgb(96, 92, 88), d * 5); // pebbles
+        GenColor c = gen_color_mix(rgb(104, 80, 52), rgb(170, 142, 98), n);
+        if (d < 0.18f && id > 0.6f)
+            c = gen_color_mix(rgb(150, 146, 138), rgb(96, 92, 88), d * 5); // pebbles
         return c;
     };
 }
@@ -226,10 +219,10 @@ static Shade fire(uint32_t seed) {
         float n = noise_fbm(u * 6, v * 4, 5, 6, seed);
         float width = 0.12f + 0.38f * v; // the flame narrows upwards
         float shape = 1.0f - std::fabs(u - 0.5f + (n - 0.5f) * 0.35f) / width;
-        float flame = clamp01(shape * (0.55f + 0.9f * n) * smooth(0.0f, 0.85f, v) * 1.3f);
-        GenColor c = mix(rgb(0, 0, 0), rgb(190, 20, 0), smooth(0.05f, 0.35f, flame));
-        c = mix(c, rgb(255, 140, 10), smooth(0.3f, 0.65f, flame));
-        return mix(c, rgb(255, 246, 190), smooth(0.65f, 0.95f, flame));
+        float flame = gen_clamp01(shape * (0.55f + 0.9f * n) * smooth(0.0f, 0.85f, v) * 1.3f);
+        GenColor c = gen_color_mix(rgb(0, 0, 0), rgb(190, 20, 0), smooth(0.05f, 0.35f, flame));
+        c = gen_color_mix(c, rgb(255, 140, 10), smooth(0.3f, 0.65f, flame));
+        return gen_color_mix(c, rgb(255, 246, 190), smooth(0.65f, 0.95f, flame));
     };
 }
 
@@ -240,7 +233,7 @@ static Shade embers(uint32_t seed) {
         float n = noise_fbm(u * 12, v * 12, 4, 12, seed + 1);
         GenColor coal = shade_mul(rgb(52, 44, 40), 0.5f + 0.8f * n);
         float glow = (1 - smooth(0.0f, 0.08f, edge)) * (0.4f + 0.6f * id);
-        return mix(coal, mix(rgb(200, 40, 0), rgb(255, 190, 60), n), glow);
+        return gen_color_mix(coal, gen_color_mix(rgb(200, 40, 0), rgb(255, 190, 60), n), glow);
     };
 }
 
@@ -248,7 +241,8 @@ static Shade parchment(uint32_t seed) {
     return [=](float u, float v) {
         float n = noise_fbm(u * 6, v * 6, 5, 6, seed);
         float stain = smooth(0.6f, 0.8f, noise_fbm(u * 2, v * 2, 3, 2, seed + 2));
-        GenColor c = shade_mul(mix(rgb(214, 190, 140), rgb(240, 226, 186), n), 1.0f - 0.2f * stain);
+        GenColor c = shade_mul(gen_color_mix(rgb(214, 190, 140), rgb(240, 226, 186), n),
+                               1.0f - 0.2f * stain);
         float edge = std::fmin(std::fmin(u, 1 - u), std::fmin(v, 1 - v));
         return shade_mul(c, 0.7f + 0.3f * smooth(0.0f, 0.08f, edge));
     };
@@ -368,7 +362,7 @@ static void paint_palm(GenImage *img, uint32_t seed) {
     Shade frond = needles(rgb(40, 110, 30), rgb(130, 180, 60), seed + 1);
     paint_region(img, 0.5f, 0, 1, 1, [=](float u, float v) {
         float rib = smooth(0.03f, 0.0f, std::fabs(u - 0.5f));
-        return mix(frond(u, v), rgb(170, 190, 90), rib);
+        return gen_color_mix(frond(u, v), rgb(170, 190, 90), rib);
     });
 }
 
@@ -450,7 +444,7 @@ static void paint_lamp(GenImage *img, uint32_t seed) {
     paint_region(img, 0, 0, 0.5f, 1, metal(rgb(54, 54, 60), 0.3f, seed));
     paint_region(img, 0.5f, 0, 1, 1, [=](float u, float v) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
-        return mix(rgb(255, 250, 210), rgb(240, 160, 40), smooth(0.05f, 0.7f, d));
+        return gen_color_mix(rgb(255, 250, 210), rgb(240, 160, 40), smooth(0.05f, 0.7f, d));
     });
 }
 
@@ -467,8 +461,9 @@ static void paint_flare(GenImage *img, uint32_t) {
         float dx = u - 0.5f, dy = v - 0.5f, d = std::sqrt(dx * dx + dy * dy) * 2;
         float angle = std::atan2(dy, dx);
         float rays = 0.15f * std::pow(std::fabs(std::cos(angle * 4)), 16.0f) * (1 - d);
-        float glow = clamp01(std::pow(clamp01(1 - d), 2.5f) + rays);
-        return mix(rgb(0, 0, 0), mix(rgb(255, 150, 40), rgb(255, 255, 230), glow), glow);
+        float glow = gen_clamp01(std::pow(gen_clamp01(1 - d), 2.5f) + rays);
+        return gen_color_mix(rgb(0, 0, 0),
+                             gen_color_mix(rgb(255, 150, 40), rgb(255, 255, 230), glow), glow);
     });
 }
 

@@ -67,3 +67,17 @@ void r3i_text_stop();  // frees the atlas textures
 void r3i_textures_free_all();
 void r3i_music_stop_all();
 void r3i_set_projection(int width, int height);
+
+// Makes an R3I colour the current GL colour: red in the low byte, then green, blue, alpha.
+inline void r3i_gl_colour(uint32_t colour) {
+    glColor4ub(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255, colour >> 24);
+}
+
+// The four corners of one textured quad, between glBegin(GL_QUADS) and glEnd.
+inline void r3i_draw_quad(float x, float y, float w, float h, float u0, float v0, float u1,
+                          float v1) {
+    glTexCoord2f(u0, v0), glVertex2f(x, y);
+    glTexCoord2f(u1, v0), glVertex2f(x + w, y);
+    glTexCoord2f(u1, v1), glVertex2f(x + w, y + h);
+    glTexCoord2f(u0, v1), glVertex2f(x, y + h);
+}

@@ -117,13 +117,6 @@ R3I_EXPORT float R3I_TextWidth(int font, float size, const char *text) {
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-static void draw_quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
-    glTexCoord2f(u0, v0), glVertex2f(x, y);
-    glTexCoord2f(u1, v0), glVertex2f(x + w, y);
-    glTexCoord2f(u1, v1), glVertex2f(x + w, y + h);
-    glTexCoord2f(u0, v1), glVertex2f(x, y + h);
-}
-
 // Draws one line from the built-in face with its top at `top`; returns the pen's end.
 static float line_draw_face(FontFace *face, float x, float top, float size, const char *text) {
     float scale = size / face->pixel_size;
@@ -134,10 +127,11 @@ static float line_draw_face(FontFace *face, float x, float top, float size, cons
         if (*p == '\r') continue;
         FontGlyph g = face_glyph(face, *p);
         if (g.width)
-            draw_quad(std::floor(x + g.left * scale + 0.5f), baseline - g.top * scale,
-                      g.width * scale, g.height * scale, (float)g.x / face->atlas_width,
-                      (float)g.y / face->atlas_height, (float)(g.x + g.width) / face->atlas_width,
-                      (float)(g.y + g.height) / face->atlas_height);
+            r3i_draw_quad(std::floor(x + g.left * scale + 0.5f), baseline - g.top * scale,
+                          g.width * scale, g.height * scale, (float)g.x / face->atlas_width,
+                          (float)g.y / face->atlas_height,
+                          (float)(g.x + g.width) / face->atlas_width,
+                          (float)(g.y + g.height) / face->atlas_height);
         x += g.advance / 64.0f * scale;
     }
     glEnd();
@@ -177,7 +171,7 @@ R3I_EXPORT void R3I_DrawText(int font, float x, float y, float size, int align, 
             line_draw_glyphs(face, left, y, size, colour, line);
         } else if (face && face_upload(face)) {
             glEnable(GL_TEXTURE_2D);
-            glColor4ub(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255, colour >> 24);
+            r3i_gl_colour(colour);
             line_draw_face(face, left, y, size, line);
             glDisable(GL_TEXTURE_2D);
         }

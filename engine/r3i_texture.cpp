@@ -106,12 +106,9 @@ R3I_EXPORT void R3I_DrawImage(int texture, float x, float y, float width, float 
     if (!t || !g_r3i.window) return;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, t->name);
-    glColor4ub(tint & 255, (tint >> 8) & 255, (tint >> 16) & 255, tint >> 24);
+    r3i_gl_colour(tint);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(x, y);
-    glTexCoord2f(1, 0), glVertex2f(x + width, y);
-    glTexCoord2f(1, 1), glVertex2f(x + width, y + height);
-    glTexCoord2f(0, 1), glVertex2f(x, y + height);
+    r3i_draw_quad(x, y, width, height, 0, 0, 1, 1);
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }

@@ -178,7 +178,7 @@ R3I_EXPORT void R3I_Clear(uint32_t colour) {
 R3I_EXPORT void R3I_DrawRect(float x, float y, float width, float height, uint32_t colour) {
     if (!g_r3i.window) return;
     glDisable(GL_TEXTURE_2D);
-    glColor4ub(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255, colour >> 24);
+    r3i_gl_colour(colour);
     glBegin(GL_QUADS);
     glVertex2f(x, y);
     glVertex2f(x + width, y);

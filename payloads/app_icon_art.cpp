@@ -12,14 +12,13 @@ constexpr int FRAME = 4;                              // frame width around the 
 constexpr int CELL = (APP_ICON_SIZE - 2 * FRAME) / 2; // map cell side
 constexpr int CORNER = 5;                             // radius of the rounded corners
 constexpr int OBJECT_WEED = 0, OBJECT_TREE = 1;       // object icons on the map
+// Speckle seed of the ground; the object icons use their own numbers, 99 is none of them.
+constexpr uint32_t GRASS_SEED = 99;
 
-const GenColor k_outline = {24, 20, 18, 255};     // outermost line and cell borders
-const GenColor k_wood = {156, 104, 52, 255};      // frame
-const GenColor k_wood_lit = {214, 164, 96, 255};  // frame, upper left edge
-const GenColor k_wood_dark = {92, 56, 26, 255};   // frame, lower right edge and inner line
-const GenColor k_grass = {80, 156, 56, 255};      // ground
-const GenColor k_grass_dark = {66, 138, 46, 255}; // ground speckle
-const GenColor k_grass_lit = {98, 172, 66, 255};  // ground speckle
+const GenColor k_outline = {24, 20, 18, 255};    // outermost line and cell borders
+const GenColor k_wood = {156, 104, 52, 255};     // frame
+const GenColor k_wood_lit = {214, 164, 96, 255}; // frame, upper left edge
+const GenColor k_wood_dark = {92, 56, 26, 255};  // frame, lower right edge and inner line
 const GenColor k_stone_lit = {200, 200, 206, 255};
 const GenColor k_stone = {140, 142, 150, 255};
 const GenColor k_mortar = {82, 82, 92, 255};
@@ -50,22 +49,6 @@ constexpr int LETTER_W = 12, LETTER_H = 14; // size of the map above
 
 // ---- helpers ----------------------------------------------------------------------------------
 
-// Same deterministic speckle as the object icons, so the ground looks alike.
-static uint32_t speckle(uint32_t x, uint32_t y) {
-    uint32_t h = x * 374761393u + y * 668265263u + 99u * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return (h ^ (h >> 16)) % 16;
-}
-
-static void fill_grass(GenImage *image, int left, int top) {
-    for (int y = 0; y < CELL; y++)
-        for (int x = 0; x < CELL; x++) {
-            uint32_t h = speckle(uint32_t(left + x), uint32_t(top + y));
-            gen_image_set(image, left + x, top + y,
-                          h < 3 ? k_grass_dark : (h < 5 ? k_grass_lit : k_grass));
-        }
-}
-
 // Courses of 5 rows (a mortar row, two lit, two shaded); joints every 10 pixels, staggered.
 static void fill_wall(GenImage *image, int left, int top) {
     for (int y = 0; y < CELL; y++)
@@ -81,13 +64,13 @@ static void fill_wall(GenImage *image, int left, int top) {
 static int place_object(GenImage *image, int number, int left, int top) {
     GenImage art = icon_art_render(number);
     if (art.width != ICON_SIZE) return -1;
-    fill_grass(image, left, top);
+    icon_grass_fill(image, left, top, CELL, CELL, GRASS_SEED);
     gen_image_paste(image, art, left + (CELL - ICON_SIZE) / 2, top + (CELL - ICON_SIZE) / 2);
     return 0;
 }
 
 static void place_start(GenImage *image, int left, int top) {
-    fill_grass(image, left, top);
+    icon_grass_fill(image, left, top, CELL, CELL, GRASS_SEED);
     int x0 = left + (CELL - LETTER_W) / 2, y0 = top + (CELL - LETTER_H) / 2;
     for (int y = 0; k_start_letter[y]; y++)
         for (int x = 0; k_start_letter[y][x]; x++) {

@@ -626,11 +626,11 @@ static uint32_t speckle_hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h ^ (h >> 16);
 }
 
-static void draw_grass(GenImage *image, int number) {
+void icon_grass_fill(GenImage *image, int left, int top, int width, int height, uint32_t seed) {
     const GenColor base = {80, 156, 56, 255}, dark = {66, 138, 46, 255}, light = {98, 172, 66, 255};
-    for (int y = 0; y < ICON_SIZE; y++) {
-        for (int x = 0; x < ICON_SIZE; x++) {
-            uint32_t h = speckle_hash(uint32_t(x), uint32_t(y), uint32_t(number)) % 16;
+    for (int y = top; y < top + height; y++) {
+        for (int x = left; x < left + width; x++) {
+            uint32_t h = speckle_hash(uint32_t(x), uint32_t(y), seed) % 16;
             gen_image_set(image, x, y, h < 3 ? dark : (h < 5 ? light : base));
         }
     }
@@ -672,7 +672,7 @@ GenImage icon_art_render(int number) {
         return GenImage();
     }
     GenImage image = gen_image_make(ICON_SIZE, ICON_SIZE, {0, 0, 0, 255});
-    draw_grass(&image, number);
+    icon_grass_fill(&image, 0, 0, ICON_SIZE, ICON_SIZE, uint32_t(number));
     const char *rows[ICON_SIZE + 1];
     for (int y = 0; y < ICON_SIZE; y++) rows[y] = recipe.base[y];
     rows[ICON_SIZE] = nullptr;

@@ -22,11 +22,6 @@ constexpr int ABOUT_QUALITY = 92; // JPEG quality of the About card
 
 // ---- helpers ----------------------------------------------------------------------------------
 
-static std::string folder_slash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 static int write_icons(const std::string &out_dir) {
     for (int n = 0; n < ICON_COUNT; n++) {
         GenImage icon = icon_art_render(n);
@@ -75,7 +70,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: make_pictures <output folder> <font folder> [sheet.png]\n");
         return 2;
     }
-    std::string out_dir = folder_slash(argv[1]), font_dir = folder_slash(argv[2]);
+    std::string out_dir = gen_folder_slash(argv[1]), font_dir = gen_folder_slash(argv[2]);
     if (write_icons(out_dir) != 0) return 1;
     GenImage about = about_card_render(font_dir);
     std::vector<uint8_t> jpeg;

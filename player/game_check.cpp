@@ -1,20 +1,10 @@
 // "--check": what a game holds, one "field: value" line each, for people and for scripts.
 #include <cstddef>
-#include <cstring>
 
 #include "player/engine_api.h"
 #include "player/game_icon.h"
 #include "player/player.h"
 #include "toolkit/text.h"
-
-// The record is packed: its integers are not aligned, so they are copied out by offset.
-#define SETTING(s, field) settings_int((s), offsetof(GameSettings, field))
-
-static int32_t settings_int(const GameSettings *s, size_t offset) {
-    int32_t v;
-    memcpy(&v, (const char *)s + offset, 4);
-    return v;
-}
 
 static void report_records(FILE *out) {
     fprintf(out, "records: %zu\n", g_player.records.size());
@@ -41,18 +31,17 @@ static void report_objects(const GameLevel *level, FILE *out) {
 }
 
 static void report_settings(const GameSettings *s, FILE *out) {
-    int32_t shader = SETTING(s, shader);
+    int32_t shader = s->shader;
     fprintf(out, "title: %s\n", text_field_get(s->title, sizeof s->title).c_str());
     fprintf(out,
             "settings: blood %d, low polygon %d, cheats %d, show credits %d, shader %d (%s), "
             "special window %d, use menu %d\n",
-            SETTING(s, blood), SETTING(s, lowPolygon), SETTING(s, cheats), SETTING(s, showCredits),
-            shader, level_shader_name(shader), SETTING(s, specialWindow), SETTING(s, useMenu));
+            s->blood, s->lowPolygon, s->cheats, s->showCredits, shader, level_shader_name(shader),
+            s->specialWindow, s->useMenu);
     fprintf(out,
             "win conditions: kill all %d, kill count %d, life seconds %d, treasure %d, "
             "reach end %d\n",
-            SETTING(s, winKillAll), SETTING(s, winKillCount), SETTING(s, winLifeSeconds),
-            SETTING(s, winTreasureCount), SETTING(s, winReachEnd));
+            s->winKillAll, s->winKillCount, s->winLifeSeconds, s->winTreasureCount, s->winReachEnd);
     fprintf(out, "start message: %s\n",
             text_field_get(s->startMessage, sizeof s->startMessage).c_str());
     fprintf(out, "win message: %s\n", text_field_get(s->winMessage, sizeof s->winMessage).c_str());

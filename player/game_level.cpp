@@ -57,11 +57,10 @@ void level_default_settings(GameSettings *s) {
     text_field_set(s->title, sizeof s->title, "Noname");
     text_field_set(s->winMessage, sizeof s->winMessage, "You win");
     text_field_set(s->loseMessage, sizeof s->loseMessage, "You lose");
-    int32_t one = 1;
-    memcpy(&s->blood, &one, 4);
-    memcpy(&s->cheats, &one, 4);
-    memcpy(&s->winReachEnd, &one, 4);
-    memcpy(&s->useMenu, &one, 4);
+    s->blood = 1;
+    s->cheats = 1;
+    s->winReachEnd = 1;
+    s->useMenu = 1;
 }
 
 const char *level_shader_name(int32_t shader) {
