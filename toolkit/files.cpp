@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/byte_order.h"
 #include "toolkit/memory.h"
 #include "toolkit/native_io.h"
 
@@ -278,13 +279,11 @@ int32_t file_read(objnum file, void *address, int32_t length) {
 int32_t file_read_long(objnum file) {
     unsigned char b[4] = {0, 0, 0, 0};
     file_read(file, b, 4);
-    return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
-                     (uint32_t)b[3] << 24);
+    return (int32_t)le_get32(b);
 }
 
 int32_t file_write_long(objnum file, int32_t value) {
-    uint32_t v = (uint32_t)value;
-    unsigned char b[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
-                          (unsigned char)(v >> 24)};
+    unsigned char b[4];
+    le_put32(b, (uint32_t)value);
     return file_write(file, b, 4);
 }
