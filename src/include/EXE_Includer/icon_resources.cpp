@@ -129,20 +129,26 @@ int ico_parse(const void *data, int64_t size, IcoFile *ico) {
     return 1;
 }
 
-int ico_load(const char *path, IcoFile *ico) {
-    ico->images.clear();
+// A whole file of 1 to `limit` bytes; `what` names it in the reason for a short or refused one.
+static int file_load(const char *path, int64_t limit, const char *what,
+                     std::vector<unsigned char> *bytes) {
     objnum file = file_read_open(DYNAMIC_NUMBER, path);
     if (!file) return fail(std::string("cannot open ") + (path ? path : ""));
     int64_t length = file_length(file);
-    std::vector<unsigned char> bytes;
-    int ok = length > 0 && length <= ICO_FILE_LIMIT;
+    int ok = length > 0 && length <= limit;
     if (ok) {
-        bytes.resize((size_t)length);
-        ok = file_read(file, bytes.data(), (int32_t)length) == (int32_t)length;
+        bytes->resize((size_t)length);
+        ok = file_read(file, bytes->data(), (int32_t)length) == (int32_t)length;
     }
     file_close(file);
-    if (!ok) return fail(std::string("cannot read the icon file ") + path);
-    if (!ico_parse(bytes.data(), length, ico))
+    return ok || fail(std::string("cannot read ") + what + path);
+}
+
+int ico_load(const char *path, IcoFile *ico) {
+    ico->images.clear();
+    std::vector<unsigned char> bytes;
+    if (!file_load(path, ICO_FILE_LIMIT, "the icon file ", &bytes)) return 0;
+    if (!ico_parse(bytes.data(), (int64_t)bytes.size(), ico))
         return fail(std::string(path) + ": " + g_resources.error);
     return 1;
 }
@@ -393,19 +399,6 @@ int resources_read(const char *exe_path, ResourceTable *table) {
 
 // ---- Rewriting the executable -------------------------------------------------------------------
 
-static int file_load(const char *path, std::vector<unsigned char> *bytes) {
-    objnum file = file_read_open(DYNAMIC_NUMBER, path);
-    if (!file) return fail(std::string("cannot open ") + (path ? path : ""));
-    int64_t length = file_length(file);
-    int ok = length > 0 && length <= EXE_FILE_LIMIT;
-    if (ok) {
-        bytes->resize((size_t)length);
-        ok = file_read(file, bytes->data(), (int32_t)length) == (int32_t)length;
-    }
-    file_close(file);
-    return ok || fail(std::string("cannot read ") + path);
-}
-
 // A file without section headers gets a null section and a name table first.
 static void elf_add_section_table(ElfLayout *elf) {
     ElfSection null_section, names;
@@ -459,7 +452,7 @@ static std::vector<unsigned char> elf_rebuild(const std::vector<unsigned char> &
 
 int resources_update(const char *exe_path, const ResourceTable *additions) {
     std::vector<unsigned char> file;
-    if (!file_load(exe_path, &file)) return 0;
+    if (!file_load(exe_path, EXE_FILE_LIMIT, "", &file)) return 0;
     ByteSource s = {0, file.data(), (int64_t)file.size()};
     ElfLayout elf;
     if (!elf_layout_read(&s, &elf)) return fail(std::string(exe_path) + ": " + g_resources.error);
