@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "toolkit/byte_order.h"
+
 // ---- Constants ----------------------------------------------------------------------------------
 
 #define ZIP_END_SIGNATURE     0x06054b50u
@@ -16,13 +18,6 @@
 #define ZIP_FLAG_ENCRYPTED    1
 
 // ---- Helpers ------------------------------------------------------------------------------------
-
-static uint32_t get32(const uint8_t *p) {
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-static uint32_t get16(const uint8_t *p) {
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8);
-}
 
 static int zip_fail(ZipArchive *archive, const std::string &why) {
     archive->error = why;
@@ -51,8 +46,8 @@ static int64_t find_end_record(const uint8_t *data, int64_t size) {
     int64_t lowest = size - ZIP_END_SIZE - ZIP_COMMENT_MAX;
     if (lowest < 0) lowest = 0;
     for (int64_t at = size - ZIP_END_SIZE; at >= lowest; at--)
-        if (get32(data + at) == ZIP_END_SIGNATURE &&
-            at + ZIP_END_SIZE + get16(data + at + 20) == size)
+        if (le_get32(data + at) == ZIP_END_SIGNATURE &&
+            at + ZIP_END_SIZE + le_get16(data + at + 20) == size)
             return at;
     return -1;
 }
@@ -61,9 +56,9 @@ static int64_t find_end_record(const uint8_t *data, int64_t size) {
 static int read_local_header(ZipArchive *archive, int64_t local, int64_t directory,
                              ZipEntry *entry) {
     const uint8_t *d = archive->data;
-    if (local > directory - ZIP_LOCAL_SIZE || get32(d + local) != ZIP_LOCAL_SIGNATURE)
+    if (local > directory - ZIP_LOCAL_SIZE || le_get32(d + local) != ZIP_LOCAL_SIGNATURE)
         return zip_fail(archive, "entry \"" + entry->name + "\" has no local header");
-    int64_t start = local + ZIP_LOCAL_SIZE + get16(d + local + 26) + get16(d + local + 28);
+    int64_t start = local + ZIP_LOCAL_SIZE + le_get16(d + local + 26) + le_get16(d + local + 28);
     if (start > directory || entry->stored_size > directory - start)
         return zip_fail(archive, "entry \"" + entry->name + "\" runs past its archive");
     entry->data_offset = start;
@@ -74,18 +69,18 @@ static int read_local_header(ZipArchive *archive, int64_t local, int64_t directo
 static int read_central_header(ZipArchive *archive, int64_t *at, int64_t directory_end,
                                int64_t directory, ZipEntry *entry) {
     const uint8_t *d = archive->data, *h = d + *at;
-    if (*at > directory_end - ZIP_CENTRAL_SIZE || get32(h) != ZIP_CENTRAL_SIGNATURE)
+    if (*at > directory_end - ZIP_CENTRAL_SIZE || le_get32(h) != ZIP_CENTRAL_SIGNATURE)
         return zip_fail(archive, "the directory is damaged");
-    int64_t name_length = get16(h + 28), extra = get16(h + 30), comment = get16(h + 32);
+    int64_t name_length = le_get16(h + 28), extra = le_get16(h + 30), comment = le_get16(h + 32);
     if (*at + ZIP_CENTRAL_SIZE + name_length + extra + comment > directory_end)
         return zip_fail(archive, "the directory is cut short");
     entry->name.assign((const char *)h + ZIP_CENTRAL_SIZE, (size_t)name_length);
-    entry->flags = (int32_t)get16(h + 8);
-    entry->method = (int32_t)get16(h + 10);
-    entry->crc = get32(h + 16);
-    entry->stored_size = get32(h + 20);
-    entry->size = get32(h + 24);
-    int64_t local = get32(h + 42);
+    entry->flags = (int32_t)le_get16(h + 8);
+    entry->method = (int32_t)le_get16(h + 10);
+    entry->crc = le_get32(h + 16);
+    entry->stored_size = le_get32(h + 20);
+    entry->size = le_get32(h + 24);
+    int64_t local = le_get32(h + 42);
     if (entry->stored_size == 0xFFFFFFFF || entry->size == 0xFFFFFFFF || local == 0xFFFFFFFF)
         return zip_fail(archive, "entry \"" + entry->name + "\" needs ZIP64, which is not read");
     *at += ZIP_CENTRAL_SIZE + name_length + extra + comment;
@@ -101,8 +96,9 @@ int zip_open(ZipArchive *archive, const void *data, int64_t size) {
     int64_t end = find_end_record(archive->data, size);
     if (end < 0) return zip_fail(archive, "not a ZIP archive (no end record)");
     const uint8_t *e = archive->data + end;
-    int64_t count = get16(e + 10), directory_size = get32(e + 12), directory = get32(e + 16);
-    if (get16(e + 4) != 0 || get16(e + 6) != 0 || get16(e + 8) != count)
+    int64_t count = le_get16(e + 10), directory_size = le_get32(e + 12),
+            directory = le_get32(e + 16);
+    if (le_get16(e + 4) != 0 || le_get16(e + 6) != 0 || le_get16(e + 8) != count)
         return zip_fail(archive, "archives split over several files are not read");
     if (directory > end || directory_size > end - directory)
         return zip_fail(archive, "the directory lies outside the archive");
