@@ -7,7 +7,6 @@
 // ---- Constants ------------------------------------------------------------------------------
 
 #define COLOUR_BLACK 0x000000
-#define COLOUR_WHITE 0xFFFFFF
 // Beyond this distance from the target a line is clipped before it is walked, so that absurd
 // coordinates cost no more than a line across the target.
 #define LINE_WALK_LIMIT 8192
@@ -22,7 +21,6 @@ static struct {
     int height;            // target height
     int pitch;             // words per row
     int front;             // front colour (red in the low byte)
-    int back;              // back colour
 } g_draw;
 
 // ---- Phase --------------------------------------------------------------------------------
@@ -38,7 +36,6 @@ intptr_t drawing_start(DrawingOutput *output) {
     g_draw.height = output->height;
     g_draw.pitch = output->pitch;
     g_draw.front = COLOUR_BLACK;
-    g_draw.back = COLOUR_WHITE;
     return output->context ? output->context : (intptr_t)output;
 }
 
@@ -47,10 +44,6 @@ void drawing_stop() {
     if (!output) return;
     std::memset(&g_draw, 0, sizeof g_draw);
     if (output->release) output->release(output);
-}
-
-void drawing_front_colour(int colour) {
-    if (g_draw.output && colour != -1) g_draw.front = colour;
 }
 
 // ---- Primitives -----------------------------------------------------------------------------
@@ -63,11 +56,6 @@ static uint32_t pixel_of(int colour) {
 static void plot(int x, int y, uint32_t value) {
     if (x < 0 || y < 0 || x >= g_draw.width || y >= g_draw.height) return;
     g_draw.pixels[(size_t)y * g_draw.pitch + x] = value;
-}
-
-void draw_plot(int x, int y, int colour) {
-    if (!g_draw.output) return;
-    plot(x, y, pixel_of(colour));
 }
 
 void draw_box(int x, int y, int w, int h, int colour) {

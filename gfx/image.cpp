@@ -107,7 +107,25 @@ void image_data_free(ImageData *image) {
     std::memset(image, 0, sizeof *image);
 }
 
+// 1 when any pixel's alpha byte is not zero.
+static int has_alpha(const ImageData *image) {
+    size_t count = (size_t)image->width * image->height;
+    for (size_t i = 0; i < count; i++)
+        if (image->pixels[i * 4 + 3]) return 1;
+    return 0;
+}
+
+static void make_opaque(ImageData *image) {
+    size_t count = (size_t)image->width * image->height;
+    for (size_t i = 0; i < count; i++) image->pixels[i * 4 + 3] = 255;
+}
+
 // ---- Device-independent bitmaps -------------------------------------------------------------
+
+// Bytes of one stored row: rows are padded to a whole number of 32-bit words.
+static size_t row_stride(int width, int bpp) {
+    return (((size_t)width * (size_t)bpp + 31) / 32) * 4;
+}
 
 // Position of the lowest set bit and the width of the mask, for scaling a channel to 8 bits.
 static void mask_shift(uint32_t mask, int *shift, int *bits) {
@@ -201,7 +219,7 @@ static int dib_parse_header(const uint8_t *info, size_t avail, int icon, DibLayo
     } else {
         dib->bits = info + palette_at;
     }
-    dib->stride = (((size_t)dib->width * (size_t)bpp + 31) / 32) * 4;
+    dib->stride = row_stride(dib->width, bpp);
     return 1;
 }
 
@@ -291,10 +309,7 @@ static void dib_decode_rle(const DibLayout *dib, const uint8_t *bits, const uint
 // Plain 32-bit pixels whose alpha bytes are all 0 are opaque: old writers left them unused.
 static void dib_drop_unused_alpha(const DibLayout *dib, ImageData *out) {
     if (dib->bpp != 32 || dib->compression != DIB_RGB || !dib->masks[3]) return;
-    size_t count = (size_t)out->width * out->height;
-    for (size_t i = 0; i < count; i++)
-        if (out->pixels[i * 4 + 3]) return;
-    for (size_t i = 0; i < count; i++) out->pixels[i * 4 + 3] = 255;
+    if (!has_alpha(out)) make_opaque(out);
 }
 
 // ---- Bitmap files ---------------------------------------------------------------------------
@@ -322,6 +337,19 @@ int image_read_bmp(const uint8_t *data, size_t size, ImageData *out) {
     return 1;
 }
 
+// The first registered decoder whose check accepts the data, with the size and kind (1 or 2)
+// it read; nullptr when none does.
+static const ImageDecoder *find_decoder(const uint8_t *data, size_t size, int *width, int *height,
+                                        int *kind) {
+    for (const ImageDecoder *d : g_image.decoders) {
+        int w = 0, h = 0, k = d->check(data, size, &w, &h);
+        if (!k) continue;
+        *width = w, *height = h, *kind = k;
+        return d;
+    }
+    return nullptr;
+}
+
 int image_measure(const uint8_t *data, size_t size, int *width, int *height) {
     int w = 0, h = 0;
     if (!data || !size) return image_fail("no image data");
@@ -332,12 +360,8 @@ int image_measure(const uint8_t *data, size_t size, int *width, int *height) {
         w = dib.width, h = dib.height;
     } else {
         image_init();
-        const ImageDecoder *found = nullptr;
-        for (const ImageDecoder *d : g_image.decoders)
-            if (d->check(data, size, &w, &h)) {
-                found = d;
-                break;
-            }
+        int kind;
+        const ImageDecoder *found = find_decoder(data, size, &w, &h, &kind);
         if (!found) return image_fail("no decoder accepts the data");
         found->decode(nullptr, 0); // lets the decoder drop what check kept
     }
@@ -353,7 +377,7 @@ static int decode_with(const ImageDecoder *d, int kind, int w, int h, ImageData 
 
 // Applies the 1-bit AND mask that follows the colour rows: a set bit is a transparent pixel.
 static void icon_apply_mask(const DibLayout *dib, const uint8_t *mask, ImageData *out) {
-    size_t stride = (((size_t)dib->width + 31) / 32) * 4;
+    size_t stride = row_stride(dib->width, 1);
     for (int y = 0; y < dib->height; y++) {
         int stored = dib->top_down ? y : dib->height - 1 - y;
         const uint8_t *row = mask + (size_t)stored * stride;
@@ -361,14 +385,6 @@ static void icon_apply_mask(const DibLayout *dib, const uint8_t *mask, ImageData
         for (int x = 0; x < dib->width; x++)
             if (row[x / 8] & (0x80 >> (x % 8))) dest[(size_t)x * 4 + 3] = 0;
     }
-}
-
-// 1 when a 32-bit icon carries real alpha values (else its mask decides).
-static int icon_has_alpha(const ImageData *out) {
-    size_t count = (size_t)out->width * out->height;
-    for (size_t i = 0; i < count; i++)
-        if (out->pixels[i * 4 + 3]) return 1;
-    return 0;
 }
 
 // One icon image: a PNG stream or an info header with colour rows and a mask.
@@ -388,7 +404,7 @@ static int icon_read_entry(const uint8_t *data, size_t size, ImageData *out) {
     if (!dib_parse_header(data, size, 1, &dib)) return 0;
     if (dib.compression == DIB_RLE8 || dib.compression == DIB_RLE4)
         return image_fail("compressed icon image");
-    size_t mask_stride = (((size_t)dib.width + 31) / 32) * 4;
+    size_t mask_stride = row_stride(dib.width, 1);
     uint64_t colour_bytes = (uint64_t)dib.stride * dib.height;
     size_t bits_at = (size_t)(dib.bits - data);
     if (!in_bounds(size, bits_at, colour_bytes)) return image_fail("icon pixel data truncated");
@@ -396,9 +412,8 @@ static int icon_read_entry(const uint8_t *data, size_t size, ImageData *out) {
     if (dib.bpp == 32 && dib.compression == DIB_RGB) dib.masks[3] = 0xFF000000u;
     if (!image_data_alloc(out, dib.width, dib.height, 32, IMAGE_FROM_ICO)) return 0;
     dib_copy_pixels(&dib, out);
-    int alpha = dib.bpp == 32 && icon_has_alpha(out);
-    if (dib.bpp == 32 && !alpha)
-        for (size_t i = 0; i < (size_t)dib.width * dib.height; i++) out->pixels[i * 4 + 3] = 255;
+    int alpha = dib.bpp == 32 && has_alpha(out);
+    if (dib.bpp == 32 && !alpha) make_opaque(out);
     uint64_t mask_at = bits_at + colour_bytes;
     if (!alpha && in_bounds(size, mask_at, (uint64_t)mask_stride * dib.height))
         icon_apply_mask(&dib, data + mask_at, out);
@@ -514,14 +529,12 @@ int image_decode_registered(const uint8_t *data, size_t size, ImageData *out) {
     std::memset(out, 0, sizeof *out);
     image_init();
     if (!data || !size) return image_fail("no image data");
-    for (const ImageDecoder *d : g_image.decoders) {
-        int w = 0, h = 0, kind = d->check(data, size, &w, &h);
-        if (!kind) continue;
-        if (!decode_with(d, kind, w, h, out)) return 0;
-        g_image.error[0] = 0;
-        return 1;
-    }
-    return image_fail("no decoder accepts the data");
+    int w, h, kind;
+    const ImageDecoder *found = find_decoder(data, size, &w, &h, &kind);
+    if (!found) return image_fail("no decoder accepts the data");
+    if (!decode_with(found, kind, w, h, out)) return 0;
+    g_image.error[0] = 0;
+    return 1;
 }
 
 int image_decode(const uint8_t *data, size_t size, ImageData *out) {

@@ -101,15 +101,13 @@ struct DrawingOutput {
     int format;                          // kind 7: 7 (32-bit, no alpha)
 };
 
-// Ends a drawing phase in progress, then starts one on `output`: front colour black, back
-// colour white. Returns the output's context word (non-zero), or 0 for a null or unusable
-// output (no phase then).
+// Ends a drawing phase in progress, then starts one on `output` with a black front colour.
+// Returns the output's context word (non-zero), or 0 for a null or unusable output (no phase
+// then).
 intptr_t drawing_start(DrawingOutput *output);
 // Ends the phase and gives the output back through its release routine.
 void drawing_stop();
 // Line from (x1, y1) to (x2, y2), both end points drawn, clipped to the target. colour: red
 // in the low byte, green next, blue third; -1 = the front colour. No phase: nothing.
 void draw_line(int x1, int y1, int x2, int y2, int colour = -1);
-void draw_plot(int x, int y, int colour = -1);              // one pixel
 void draw_box(int x, int y, int w, int h, int colour = -1); // filled rectangle
-void drawing_front_colour(int colour);                      // colour used for -1

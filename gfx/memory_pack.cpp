@@ -182,6 +182,11 @@ static inline uint32_t low_bits_command_bits(int k) {
     return k < 16 ? 16 : k < 32 ? 17 : 18;
 }
 
+// A match the 12-bit short code can carry.
+static inline bool short_code(uint32_t offset, uint32_t len) {
+    return offset <= MEM_PACK_SHORT_OFFSETS && len <= 5;
+}
+
 // ---- Match finder -------------------------------------------------------------------------------
 
 static inline uint32_t hash3(const uint8_t *p) {
@@ -322,6 +327,12 @@ static void emit_width(Packer &pk, int width, uint8_t base) {
     pk.covered_to = 0;
 }
 
+// The literal width and base the zone starting at `from` needs.
+static void zone_width(const Packer &pk, uint32_t from, int *width, uint8_t *base) {
+    uint32_t n = pk.length - from < MODE_ZONE ? pk.length - from : MODE_ZONE;
+    choose_width(pk.src + from, n, width, base);
+}
+
 // Before a segment at `from`: makes sure the literal width can code the bytes ahead, switching
 // when a byte falls outside a 7-bit range or when a new zone's bytes fit 7 bits again. Returns
 // how far the segment may run.
@@ -330,8 +341,7 @@ static uint32_t prepare_width(Packer &pk, uint32_t from, uint32_t end) {
         pk.next_zone = from + MODE_ZONE;
         int w;
         uint8_t b;
-        uint32_t n = pk.length - from < MODE_ZONE ? pk.length - from : MODE_ZONE;
-        choose_width(pk.src + from, n, &w, &b);
+        zone_width(pk, from, &w, &b);
         if (w == 7 && pk.state.width == 8) emit_width(pk, 7, b);
     }
     if (pk.state.width == 8) return end;
@@ -341,8 +351,7 @@ static uint32_t prepare_width(Packer &pk, uint32_t from, uint32_t end) {
     // The next byte cannot be a 7-bit literal here: take the width this zone needs.
     int w;
     uint8_t b;
-    uint32_t n = pk.length - from < MODE_ZONE ? pk.length - from : MODE_ZONE;
-    choose_width(pk.src + from, n, &w, &b);
+    zone_width(pk, from, &w, &b);
     if (w == 7 && !literal_codable({0, 0, 7, b}, pk.src[from])) w = 8;
     emit_width(pk, w, b);
     pk.next_zone = from + MODE_ZONE;
@@ -545,8 +554,7 @@ static int guess_low_bits(const Packer &pk, uint32_t span) {
         Match longest = {0, 0};
         for (uint32_t m = pk.cache_at[j]; m < pk.cache_at[j + 1]; m++)
             if (!(pk.cache[m].len & MATCH_OTHER)) longest = pk.cache[m];
-        bool short_code = longest.offset <= MEM_PACK_SHORT_OFFSETS && longest.len <= 5;
-        if (longest.len < GUESS_MIN || short_code) {
+        if (longest.len < GUESS_MIN || short_code(longest.offset, longest.len)) {
             j++;
             continue;
         }
@@ -568,7 +576,7 @@ static int path_low_bits(const Packer &pk, uint32_t steps, uint64_t *saving) {
         if (st.last == last) continue;
         last = st.last;
         uint32_t len = st.kind == STEP_COMBO ? st.aux & 0xFFF : st.len;
-        if (st.last <= MEM_PACK_SHORT_OFFSETS && len <= 5) continue;
+        if (short_code(st.last, len)) continue;
         count_offset(bits, st.last);
     }
     return cheapest_low_bits(pk, bits, saving);
@@ -601,7 +609,7 @@ static void emit_match(Packer &pk, uint32_t offset, uint32_t len) {
         return;
     }
     pk.state.last = offset;
-    if (offset <= MEM_PACK_SHORT_OFFSETS && len <= 5) {
+    if (short_code(offset, len)) {
         out_bits(o, offset << 2 | (len - 2), 12); // 000 + 7 + 2 fits in 12 bits
         return;
     }

@@ -132,8 +132,7 @@ static int64_t decode_stream(const uint8_t *next, int64_t words_left, uint8_t *o
         mem_packer_set_error(why);
         return -1;
     };
-    auto copy = [&](uint64_t offset, uint64_t len) {
-        if (offset == 0 || offset > (uint64_t)pos) return false;
+    auto copy = [&](uint64_t offset, uint64_t len) { // 1 <= offset <= pos: every caller checked
         if (len > (uint64_t)(size - pos)) return false;
         out_copy(out, pos, offset, len, size);
         pos += (int64_t)len;
@@ -299,7 +298,6 @@ int32_t mem_unpack_checked(const void *block, int64_t block_length, void *destin
 
 // The destination is taken to hold the header's size, as the caller validated.
 int32_t mem_unpack(const void *block, void *destination) {
-    if (!block) return mem_packer_set_error("no block or no destination"), 0;
     int64_t n =
         unpack_block((const uint8_t *)block, -1, (uint8_t *)destination, mem_unpacked_size(block));
     return n < 0 ? 0 : (int32_t)n;

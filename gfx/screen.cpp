@@ -18,14 +18,9 @@
 // ---- Types ----------------------------------------------------------------------------------
 
 struct SpriteRecord {
-    uint32_t *pixels;   // width * height buffer pixels (non-zero while the sprite exists)
-    int width;          // pixels
-    int height;         // rows
-    int depth;          // 32
-    int flags;          // creation flags (0)
-    int reserved;       // 0
-    int display_width;  // drawn width (the image width)
-    int display_height; // drawn height (the image height)
+    uint32_t *pixels; // width * height buffer pixels (non-zero while the sprite exists)
+    int width;        // pixels
+    int height;       // rows
 };
 
 // ---- Module state ---------------------------------------------------------------------------
@@ -97,9 +92,6 @@ void *screen_presenter_context() {
     return g_screen.open ? g_screen.presenter.context : nullptr;
 }
 
-int screen_is_open() {
-    return g_screen.open;
-}
 int screen_width() {
     return g_screen.width;
 }
@@ -209,9 +201,8 @@ intptr_t sprite_from_image(objnum number, const ImageData *image) {
     }
     sprite_convert(image, pixels);
     rec->pixels = pixels;
-    rec->width = rec->display_width = image->width;
-    rec->height = rec->display_height = image->height;
-    rec->depth = 32;
+    rec->width = image->width;
+    rec->height = image->height;
     objnum handle = object_commit(&g_screen.sprites, number, rec);
     return number == DYNAMIC_NUMBER ? handle : (intptr_t)pixels;
 }
@@ -237,8 +228,7 @@ void sprite_display(objnum sprite, int x, int y) {
     SpriteRecord *rec = sprite_find(sprite);
     if (!rec || !g_screen.open) return;
     // Clip the target rectangle to the buffer; wholly outside costs nothing.
-    int64_t x0 = x, y0 = y, x1 = (int64_t)x + rec->display_width,
-            y1 = (int64_t)y + rec->display_height;
+    int64_t x0 = x, y0 = y, x1 = (int64_t)x + rec->width, y1 = (int64_t)y + rec->height;
     if (x1 <= 0 || y1 <= 0 || x0 >= g_screen.width || y0 >= g_screen.height) return;
     int64_t cx0 = x0 < 0 ? 0 : x0, cy0 = y0 < 0 ? 0 : y0;
     int64_t cx1 = x1 > g_screen.width ? g_screen.width : x1;
@@ -261,9 +251,4 @@ void sprite_free(objnum sprite) {
 int sprite_width(objnum sprite) {
     SpriteRecord *rec = sprite_find(sprite);
     return rec ? rec->width : -1;
-}
-
-int sprite_height(objnum sprite) {
-    SpriteRecord *rec = sprite_find(sprite);
-    return rec ? rec->height : -1;
 }

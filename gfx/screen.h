@@ -26,7 +26,6 @@ int screen_open_windowed(intptr_t host, int x, int y, int width, int height, int
 // Opens the frame buffer without any window (tests, command-line rendering). Returns 1 or 0.
 int screen_open_offscreen(int width, int height);
 void screen_close();
-int screen_is_open();                // 1 while a screen is open
 int screen_width();                  // frame buffer width, 0 when closed
 int screen_height();                 // frame buffer height, 0 when closed
 const uint32_t *screen_pixels();     // the frame being drawn (row pitch = screen_width)
@@ -56,5 +55,4 @@ intptr_t sprite_from_image(objnum number, const ImageData *image);
 // wholly outside costs nothing; a missing sprite or screen: nothing.
 void sprite_display(objnum sprite, int x, int y);
 void sprite_free(objnum sprite);
-int sprite_width(objnum sprite);  // -1 when missing
-int sprite_height(objnum sprite); // -1 when missing
+int sprite_width(objnum sprite); // -1 when missing
