@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/byte_order.h"
 #include "toolkit/memory.h"
 
 // ---- Constants ------------------------------------------------------------------------------
@@ -65,14 +66,7 @@ const char *image_last_error() {
     return g_image.error;
 }
 
-// ---- Bounded little-endian reading ----------------------------------------------------------
-
-static uint32_t rd16(const uint8_t *p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
-}
-static uint32_t rd32(const uint8_t *p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
+// ---- Bounded reading ----------------------------------------------------------------------------
 
 // 1 when [offset, offset + length) lies inside a buffer of `size` bytes.
 static int in_bounds(size_t size, uint64_t offset, uint64_t length) {
@@ -150,22 +144,22 @@ static uint8_t mask_channel(uint32_t value, uint32_t mask) {
 static int dib_parse_header(const uint8_t *info, size_t avail, int icon, DibLayout *dib) {
     std::memset(dib, 0, sizeof *dib);
     if (avail < 4) return image_fail("truncated bitmap header");
-    uint32_t header = rd32(info);
+    uint32_t header = le_get32(info);
     int64_t width, height;
     uint32_t compression = DIB_RGB, colours_used = 0;
     if (header == DIB_CORE_HEADER) {
         if (avail < DIB_CORE_HEADER) return image_fail("truncated bitmap header");
-        width = rd16(info + 4);
-        height = rd16(info + 6);
-        dib->bpp = (int)rd16(info + 10);
+        width = le_get16(info + 4);
+        height = le_get16(info + 6);
+        dib->bpp = (int)le_get16(info + 10);
         dib->palette_stride = 3;
     } else if (header >= DIB_INFO_HEADER && header <= 1024) {
         if (avail < header) return image_fail("truncated bitmap header");
-        width = (int32_t)rd32(info + 4);
-        height = (int32_t)rd32(info + 8);
-        dib->bpp = (int)rd16(info + 14);
-        compression = rd32(info + 16);
-        colours_used = rd32(info + 32);
+        width = (int32_t)le_get32(info + 4);
+        height = (int32_t)le_get32(info + 8);
+        dib->bpp = (int)le_get16(info + 14);
+        compression = le_get32(info + 16);
+        colours_used = le_get32(info + 32);
         dib->palette_stride = 4;
     } else {
         return image_fail("unknown bitmap header");
@@ -195,8 +189,8 @@ static int dib_parse_header(const uint8_t *info, size_t avail, int icon, DibLayo
         // The masks follow a plain info header; larger headers carry them inside.
         size_t at = DIB_INFO_HEADER;
         if (!in_bounds(avail, at, (size_t)count * 4)) return image_fail("truncated masks");
-        for (int i = 0; i < count; i++) dib->masks[i] = rd32(info + at + 4 * i);
-        if (count == 3 && header >= DIB_V3_HEADER) dib->masks[3] = rd32(info + 52);
+        for (int i = 0; i < count; i++) dib->masks[i] = le_get32(info + at + 4 * i);
+        if (count == 3 && header >= DIB_V3_HEADER) dib->masks[3] = le_get32(info + 52);
         if (header == DIB_INFO_HEADER) palette_at += (size_t)count * 4;
     } else if (compression == DIB_RLE8 || compression == DIB_RLE4) {
         if (bpp != (compression == DIB_RLE8 ? 8 : 4))
@@ -245,7 +239,7 @@ static void dib_pixel(const DibLayout *dib, const uint8_t *row, int x, uint8_t *
         bgra[0] = p[0], bgra[1] = p[1], bgra[2] = p[2], bgra[3] = 255;
         return;
     }
-    uint32_t v = bpp == 16 ? rd16(row + (size_t)x * 2) : rd32(row + (size_t)x * 4);
+    uint32_t v = bpp == 16 ? le_get16(row + (size_t)x * 2) : le_get32(row + (size_t)x * 4);
     bgra[2] = mask_channel(v, dib->masks[0]);
     bgra[1] = mask_channel(v, dib->masks[1]);
     bgra[0] = mask_channel(v, dib->masks[2]);
@@ -320,7 +314,7 @@ int image_read_bmp(const uint8_t *data, size_t size, ImageData *out) {
         return image_fail("not a bitmap file");
     DibLayout dib;
     if (!dib_parse_header(data + BMP_FILE_HEADER, size - BMP_FILE_HEADER, 0, &dib)) return 0;
-    uint32_t offset = rd32(data + 10);
+    uint32_t offset = le_get32(data + 10);
     int rle = dib.compression == DIB_RLE8 || dib.compression == DIB_RLE4;
     if (!in_bounds(size, offset, rle ? 0 : (uint64_t)dib.stride * dib.height))
         return image_fail("bitmap pixel data truncated");
@@ -427,7 +421,7 @@ static int icon_pick_entry(const uint8_t *data, int count) {
     for (int i = 0; i < count; i++) {
         const uint8_t *e = data + ICON_DIR_HEADER + (size_t)i * ICON_DIR_ENTRY;
         int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-        int64_t score = (int64_t)w * h * 64 + (int)rd16(e + 6);
+        int64_t score = (int64_t)w * h * 64 + (int)le_get16(e + 6);
         if (score > best_score) best_score = score, best = i;
     }
     return best;
@@ -436,22 +430,22 @@ static int icon_pick_entry(const uint8_t *data, int count) {
 int image_read_ico(const uint8_t *data, size_t size, ImageData *out) {
     std::memset(out, 0, sizeof *out);
     if (!data || size < ICON_DIR_HEADER) return image_fail("not an icon file");
-    uint32_t type = rd16(data + 2), count = rd16(data + 4);
-    if (rd16(data) == 0 && (type == 1 || type == 2) && count > 0) {
+    uint32_t type = le_get16(data + 2), count = le_get16(data + 4);
+    if (le_get16(data) == 0 && (type == 1 || type == 2) && count > 0) {
         if (!in_bounds(size, ICON_DIR_HEADER, (uint64_t)count * ICON_DIR_ENTRY))
             return image_fail("icon directory truncated");
         int pick = icon_pick_entry(data, (int)count);
         const uint8_t *e = data + ICON_DIR_HEADER + (size_t)pick * ICON_DIR_ENTRY;
-        uint32_t bytes = rd32(e + 8), offset = rd32(e + 12);
+        uint32_t bytes = le_get32(e + 8), offset = le_get32(e + 12);
         if (!in_bounds(size, offset, bytes)) return image_fail("icon image truncated");
         if (!icon_read_entry(data + offset, bytes, out)) return 0;
         g_image.error[0] = 0;
         return 1;
     }
     // A bare icon resource: an info header whose height counts colour and mask rows.
-    if (size >= DIB_INFO_HEADER && rd32(data) == DIB_INFO_HEADER && rd16(data + 12) == 1 &&
-        (int32_t)rd32(data + 8) > 0 && (int32_t)rd32(data + 8) % 2 == 0 &&
-        (int32_t)rd32(data + 8) / 2 == (int32_t)rd32(data + 4)) {
+    if (size >= DIB_INFO_HEADER && le_get32(data) == DIB_INFO_HEADER && le_get16(data + 12) == 1 &&
+        (int32_t)le_get32(data + 8) > 0 && (int32_t)le_get32(data + 8) % 2 == 0 &&
+        (int32_t)le_get32(data + 8) / 2 == (int32_t)le_get32(data + 4)) {
         if (!icon_read_entry(data, size, out)) return 0;
         g_image.error[0] = 0;
         return 1;

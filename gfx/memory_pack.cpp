@@ -138,7 +138,7 @@ static inline void out_word(BitOut &o, uint32_t word) {
         o.overflow = true;
         return;
     }
-    mem_store_le32(o.dst + o.pos, word);
+    le_put32(o.dst + o.pos, word);
     o.pos += 4;
 }
 
@@ -871,8 +871,8 @@ int32_t mem_pack_into(const void *source, int32_t length, int level, void *desti
     uint8_t *dst = (uint8_t *)destination;
     dst[0] = MEM_PACK_MAGIC0;
     dst[1] = MEM_PACK_MAGIC1;
-    mem_store_le32(dst + 2, (uint32_t)length);
-    mem_store_le32(dst + 6, mem_checksum(source, length));
+    le_put32(dst + 2, (uint32_t)length);
+    le_put32(dst + 6, mem_checksum(source, length));
     pk.out = {dst, capacity, MEM_PACK_HEADER_SIZE, 0, 0, false};
     pk.state = {MEM_PACK_FIRST_OFFSET, MEM_PACK_FIRST_LOWBITS, 8, 0};
     int width;

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/byte_order.h"
+
 #define MEM_PACK_MAGIC0        0x4A // 'J'
 #define MEM_PACK_MAGIC1        0x43 // 'C'
 #define MEM_PACK_RAW_BLOCK     256  // bytes in one raw block
@@ -37,17 +39,6 @@ static inline uint32_t mem_length_bonus(uint64_t offset) {
     if (offset <= 14334) return 1;
     if (offset <= 65535) return 2;
     return 3;
-}
-
-static inline uint32_t mem_load_le32(const uint8_t *p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-static inline void mem_store_le32(uint8_t *p, uint32_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
 }
 
 static inline void mem_store_be32(uint8_t *p, uint32_t v) {

@@ -96,7 +96,7 @@ static int64_t decode_stream(const uint8_t *next, int64_t words_left, uint8_t *o
         if (count >= n) return;
         uint32_t word = 0;
         if (words_left > 0) {
-            word = mem_load_le32(next);
+            word = le_get32(next);
             next += 4;
             words_left--;
         } else {
@@ -229,12 +229,12 @@ uint32_t mem_checksum(const void *data, int64_t length) {
     uint32_t sum = 0;
     int64_t words = length / 4;
     for (int64_t i = 0; i < words; i++) {
-        uint32_t w = mem_load_le32(p + i * 4);
+        uint32_t w = le_get32(p + i * 4);
         sum += w;
         sum ^= ((w << 1) | (w >> 31)) + 1;
     }
     if (length & 3) { // the last word ends at the last byte and overlaps the one before
-        uint32_t w = mem_load_le32(p + length - 4);
+        uint32_t w = le_get32(p + length - 4);
         sum += w;
         sum ^= ((w << 1) | (w >> 31)) + 1;
     }
@@ -243,13 +243,13 @@ uint32_t mem_checksum(const void *data, int64_t length) {
 
 int32_t mem_unpacked_size(const void *block) {
     if (!block || !header_valid((const uint8_t *)block)) return 0;
-    uint32_t size = mem_load_le32((const uint8_t *)block + 2);
+    uint32_t size = le_get32((const uint8_t *)block + 2);
     return size > 0x7FFFFFFF ? 0 : (int32_t)size; // a size the interface cannot report
 }
 
 uint32_t mem_stored_checksum(const void *block) {
     if (!block || !header_valid((const uint8_t *)block)) return 0;
-    return mem_load_le32((const uint8_t *)block + 6);
+    return le_get32((const uint8_t *)block + 6);
 }
 
 int64_t mem_pack_bound(int64_t length) {
@@ -266,8 +266,8 @@ static int64_t unpack_block(const uint8_t *block, int64_t block_length, uint8_t 
     if (block_length >= 0 && block_length < MEM_PACK_HEADER_SIZE)
         return mem_packer_set_error("the block is shorter than its header"), -1;
     if (!header_valid(block)) return mem_packer_set_error("not a packed block (wrong magic)"), -1;
-    uint32_t size = mem_load_le32(block + 2);
-    uint32_t stored_sum = mem_load_le32(block + 6);
+    uint32_t size = le_get32(block + 2);
+    uint32_t stored_sum = le_get32(block + 6);
     if (size > 0x7FFFFFFF || (int64_t)size > capacity)
         return mem_packer_set_error("the unpacked size does not fit the destination"), -1;
 
