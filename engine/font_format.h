@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "toolkit/code_page.h"
+
 #define FONT_MAGIC   "R3IF"
 #define FONT_VERSION 1
 #define FONT_GLYPHS  256
@@ -31,15 +33,8 @@ struct FontGlyph {
 static_assert(sizeof(FontFaceHeader) == 24, "face header is 24 bytes");
 static_assert(sizeof(FontGlyph) == 16, "glyph record is 16 bytes");
 
-// Unicode code point of each Windows-1252 byte 0x80..0x9F (0: unassigned).
-static const uint16_t cp1252_high[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // The code point of a Windows-1252 byte, 0 for control and unassigned bytes.
 static inline uint32_t cp1252_to_unicode(uint8_t c) {
     if (c < 32 || c == 127) return 0;
-    if (c >= 0x80 && c < 0xA0) return cp1252_high[c - 0x80];
-    return c;
+    return cp1252_code_point(c);
 }

@@ -195,16 +195,7 @@ std::string r3i_text_utf8(const char *text) {
     for (const unsigned char *p = (const unsigned char *)(text ? text : ""); *p; p++) {
         uint32_t c = *p < 32 ? *p : cp1252_to_unicode(*p);
         if (*p >= 32 && !c) c = 0xFFFD; // unassigned byte: replacement character
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 63));
-        } else {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 63));
-            out += (char)(0x80 | (c & 63));
-        }
+        utf8_append(&out, c);
     }
     return out;
 }

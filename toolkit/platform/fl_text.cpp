@@ -3,32 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/code_page.h"
 #include "toolkit/platform/fl_internal.h"
 
 // ---- Constants --------------------------------------------------------------------------------
 
-// Code points of the bytes 0x80..0x9F in Windows-1252 (0 where the code page leaves a hole).
-static const unsigned short kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 #define ANSI_UNKNOWN '?' // a character the code page cannot hold
 
 // ---- UTF-8 ------------------------------------------------------------------------------------
-
-static void utf8_put(std::string &out, unsigned cp) {
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
-}
 
 // Length of the valid UTF-8 sequence at p (1 for ASCII), 0 when it is not valid UTF-8.
 static int utf8_sequence(const unsigned char *p, unsigned *cp) {
@@ -67,17 +49,16 @@ std::string fl_from_ansi(const char *text) {
     if (looks_utf8(t)) return t;
     std::string out;
     for (const unsigned char *p = (const unsigned char *)t; *p; p++) {
-        unsigned c = *p;
-        if (c >= 0x80 && c < 0xA0) c = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : ANSI_UNKNOWN;
-        utf8_put(out, c);
+        uint32_t c = cp1252_code_point(*p);
+        utf8_append(&out, c ? c : ANSI_UNKNOWN);
     }
     return out;
 }
 
 static char ansi_of(unsigned cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return (char)cp;
-    for (int i = 0; i < 32; i++)
-        if (kCp1252High[i] && kCp1252High[i] == cp) return (char)(0x80 + i);
+    for (unsigned c = 0x80; c < 0xA0; c++)
+        if (cp1252_code_point((unsigned char)c) == cp) return (char)c;
     return ANSI_UNKNOWN;
 }
 
