@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "toolkit/code_page.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -110,3 +111,32 @@ TEST(Text, FixedFieldPadsShortTextAndFillsWithoutNul) {
 }
 
 } // namespace
+
+// The code page table and the encoder are shared by the editor's widgets, the game's fonts and
+// mvtc; one wrong entry would show as a wrong character in all three.
+TEST(CodePageTest, BytesBecomeTheirCharactersInUtf8) {
+    struct Case {
+        unsigned char byte;
+        uint32_t code_point;
+        const char *utf8;
+    } cases[] = {
+        {'A', 'A', "A"},
+        {0x7F, 0x7F, "\x7F"},
+        {0x80, 0x20AC, "\xE2\x82\xAC"},
+        {0x81, 0, ""},
+        {0x8A, 0x0160, "\xC5\xA0"},
+        {0x9F, 0x0178, "\xC5\xB8"},
+        {0xA0, 0xA0, "\xC2\xA0"},
+        {0xE4, 0xE4, "\xC3\xA4"},
+        {0xFF, 0xFF, "\xC3\xBF"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(cp1252_code_point(c.byte), c.code_point) << (int)c.byte;
+        std::string out;
+        if (c.code_point) utf8_append(&out, c.code_point);
+        EXPECT_EQ(out, c.utf8) << (int)c.byte;
+    }
+    int unassigned = 0;
+    for (int b = 0x80; b < 0xA0; b++) unassigned += cp1252_code_point((unsigned char)b) == 0;
+    EXPECT_EQ(unassigned, 5);
+}
