@@ -13,6 +13,7 @@
 
 #include "gfx/memory_packer.h"
 #include "src/export.h"
+#include "src/include/EXE_Includer/exe_includer.h"
 #include "src/map_model.h"
 #include "src/payloads.h"
 #include "src/project_file.h"
@@ -34,9 +35,9 @@ static double now_seconds() {
 
 // Seconds mem_pack takes for one payload at the export's level, and its packed size.
 static double time_pack(const Payload *p, int32_t *packed) {
-    std::vector<unsigned char> out((size_t)payload_size(p) + 4096);
+    std::vector<unsigned char> out((size_t)mem_pack_bound(payload_size(p)));
     double start = now_seconds();
-    *packed = mem_pack(p->start, out.data(), (int32_t)payload_size(p), 9);
+    *packed = mem_pack(p->start, out.data(), (int32_t)payload_size(p), APPENDED_PACK_LEVEL);
     return now_seconds() - start;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/memory_packer.h"
+#include "src/include/EXE_Includer/exe_includer.h"
 #include "toolkit/files.h"
 #include "tools/mvtc/mvtc.h"
 
@@ -52,7 +53,7 @@ static int parse_level(const char *text) {
 }
 
 int mvtc_pack(int argc, char **argv) {
-    int level = 9, i = 1;
+    int level = APPENDED_PACK_LEVEL, i = 1; // as the export packs
     if (i < argc && !std::strcmp(argv[i], "--level")) {
         if (i + 1 >= argc || (level = parse_level(argv[i + 1])) < 0)
             return mvtc_usage_error(argv[0], "--level takes a number from 0 to 9");
