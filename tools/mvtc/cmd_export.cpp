@@ -39,10 +39,7 @@ int mvtc_export(int argc, char **argv) {
     if (!export_parse_options(argc, argv, &options, &bad))
         return mvtc_usage_error(argv[0], (std::string("unknown option ") + bad).c_str());
     if (!mvtc_file_readable(argv[0], argv[1]) || !mvtc_folder_writable(argv[0], argv[2])) return 1;
-    if (!mvtc_session_start(argv[0])) {
-        mvtc_session_stop();
-        return 1;
-    }
+    if (!mvtc_session_start(argv[0])) return 1;
     int status = 1;
     if (project_read(argv[1])) {
         // The project's settings first, then what the command line says over them.

@@ -28,6 +28,12 @@ struct InfoText {
     std::string value; // UTF-8
 };
 
+struct InfoCellText {
+    int index;        // record of the cell-text table
+    int32_t x, y;     // the cell, as stored
+    std::string text; // UTF-8
+};
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 // ---------------------------------------------------------------------------------------------
@@ -168,9 +174,26 @@ static std::map<int32_t, int64_t> info_object_counts() {
     return counts;
 }
 
+// The non-empty cell texts in table order.
+static std::vector<InfoCellText> info_cell_texts() {
+    std::vector<InfoCellText> texts;
+    for (int i = 0; i < CELL_STRING_COUNT; i++) {
+        const CellString *r = &g_map.cell_strings.records[i];
+        std::string text = cell_string_text(r);
+        if (!text.empty()) texts.push_back({i, r->x, r->y, info_utf8(text)});
+    }
+    return texts;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Printing
 // ---------------------------------------------------------------------------------------------
+
+static void info_print_rows(const char *title, const std::vector<InfoNumber> &rows) {
+    std::printf("%s:\n", title);
+    for (const InfoNumber &n : rows)
+        std::printf("  %-30s %d%s\n", n.label, n.value, info_state(n).c_str());
+}
 
 static void info_print_text(const char *file) {
     info_line("file", info_quote(file));
@@ -178,27 +201,18 @@ static void info_print_text(const char *file) {
     for (const InfoText &t : info_texts()) info_line(t.label, info_quote(t.value));
     info_line("shader", int_to_text(g_map.settings.shader) + " " +
                             info_quote(info_shader_name(g_map.settings.shader)));
-    std::printf("switches:\n");
-    for (const InfoNumber &n : info_switches())
-        std::printf("  %-30s %d%s\n", n.label, n.value, info_state(n).c_str());
-    std::printf("win conditions:\n");
-    for (const InfoNumber &n : info_win_conditions())
-        std::printf("  %-30s %d%s\n", n.label, n.value, info_state(n).c_str());
+    info_print_rows("switches", info_switches());
+    info_print_rows("win conditions", info_win_conditions());
     std::printf("objects inside the map:\n");
     for (const auto &c : info_object_counts())
         if (c.second)
             std::printf("  %3d %-14s %lld\n", c.first, info_object_name(c.first).c_str(),
                         (long long)c.second);
     std::printf("cell texts:\n");
-    int texts = 0;
-    for (int i = 0; i < CELL_STRING_COUNT; i++) {
-        const CellString *r = &g_map.cell_strings.records[i];
-        std::string text = cell_string_text(r);
-        if (text.empty()) continue;
-        std::printf("  %3d (%d, %d) %s\n", i, r->x, r->y, info_quote(info_utf8(text)).c_str());
-        texts++;
-    }
-    if (!texts) std::printf("  (none)\n");
+    std::vector<InfoCellText> texts = info_cell_texts();
+    for (const InfoCellText &t : texts)
+        std::printf("  %3d (%d, %d) %s\n", t.index, t.x, t.y, info_quote(t.text).c_str());
+    if (texts.empty()) std::printf("  (none)\n");
 }
 
 static void info_print_numbers(const std::vector<InfoNumber> &numbers) {
@@ -226,12 +240,9 @@ static void info_print_json(const char *file) {
     }
     std::printf("\n  ],\n  \"cell_texts\": [");
     sep = "\n";
-    for (int i = 0; i < CELL_STRING_COUNT; i++) {
-        const CellString *r = &g_map.cell_strings.records[i];
-        std::string text = cell_string_text(r);
-        if (text.empty()) continue;
-        std::printf("%s    {\"index\": %d, \"x\": %d, \"y\": %d, \"text\": %s}", sep, i, r->x, r->y,
-                    info_quote(info_utf8(text)).c_str());
+    for (const InfoCellText &t : info_cell_texts()) {
+        std::printf("%s    {\"index\": %d, \"x\": %d, \"y\": %d, \"text\": %s}", sep, t.index, t.x,
+                    t.y, info_quote(t.text).c_str());
         sep = ",\n";
     }
     std::printf("%s]\n}\n", std::strcmp(sep, "\n") ? "\n  " : "");
@@ -257,10 +268,7 @@ int mvtc_info(int argc, char **argv) {
     }
     if (!file) return mvtc_usage_error(argv[0], "expects a project file");
     if (!mvtc_file_readable(argv[0], file)) return 1;
-    if (!mvtc_session_start(argv[0])) {
-        mvtc_session_stop();
-        return 1;
-    }
+    if (!mvtc_session_start(argv[0])) return 1;
     int ok = project_read(file);
     mvtc_session_stop(); // the model stays; only zlib and the folder go
     if (!ok) return 1;

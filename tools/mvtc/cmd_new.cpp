@@ -45,10 +45,7 @@ int mvtc_new(int argc, char **argv) {
     if (!height) return mvtc_usage_error(argv[0], "the height must be a whole number in 50..2048");
 
     if (!mvtc_folder_writable(argv[0], file)) return 1;
-    if (!mvtc_session_start(argv[0])) {
-        mvtc_session_stop();
-        return 1;
-    }
+    if (!mvtc_session_start(argv[0])) return 1;
     // The editor starts with a new 100 x 100 map, and File > New draws the new map over it:
     // cells of the start map outside the new size stay in the array and are saved with it.
     map_new(MAP_START_SIZE, MAP_START_SIZE);

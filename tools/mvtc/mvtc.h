@@ -6,8 +6,8 @@
 int mvtc_usage_error(const char *command, const char *message); // prints, returns 2
 
 // mvtc_session.cpp: messages to stderr as "mvtc COMMAND: ...", the model started, zlib loaded
-// from a private work folder. Returns 1 when packs can be read and written. Stop removes the
-// folder again.
+// from a private work folder. Returns 1 when packs can be read and written; on failure it has
+// stopped the session itself. Stop removes the folder again.
 int mvtc_session_start(const char *command);
 void mvtc_session_stop();
 

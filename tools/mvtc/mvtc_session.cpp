@@ -38,13 +38,14 @@ static const RequesterTable session_requesters = {session_message, session_no_in
 int mvtc_session_start(const char *command) {
     g_session.command = command;
     requester_install(&session_requesters);
-    if (!map_start()) {
-        std::fprintf(stderr, "mvtc %s: not enough memory for the map\n", command);
-        return 0;
-    }
+    int ok = map_start();
+    if (!ok) std::fprintf(stderr, "mvtc %s: not enough memory for the map\n", command);
     // NOTE: a private work folder, so that a running editor's folder is neither shared nor
     // removed when this process ends.
-    return work_session_start() != 0;
+    ok = ok && work_session_start() != 0;
+    // On failure whatever got started goes again; stopping what never started is harmless.
+    if (!ok) mvtc_session_stop();
+    return ok;
 }
 
 void mvtc_session_stop() {
