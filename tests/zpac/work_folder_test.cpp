@@ -16,6 +16,7 @@
 #include "src/payloads.h"
 #include "src/work_folder.h"
 #include "tests/support/scripted_requesters.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,10 +59,6 @@ class WorkFolderTest : public ::testing::Test {
         fs::remove_all(scratch, ec);
     }
 
-    static std::string read_all(const std::string &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static std::set<std::string> names_in(const std::string &dir) {
         std::set<std::string> names;
         for (auto &e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());

@@ -3,11 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,13 +12,12 @@
 #include "src/include/zpac/zpac.h"
 #include "src/work_folder.h"
 #include "tests/support/scripted_requesters.h"
+#include "tests/support/temp_folder.h"
 
 typedef std::vector<unsigned char> Bytes;
 
-class ZpacTest : public ::testing::Test {
+class ZpacTest : public TempFolderTest {
   protected:
-    std::string dir; // scratch folder of this test, without a trailing "/"
-
     static void SetUpTestSuite() {
         ASSERT_TRUE(work_folder_use_private());
         WritePayloads(1, 0);
@@ -34,18 +29,13 @@ class ZpacTest : public ::testing::Test {
         ASSERT_NE(g_zlib.zlibLibrary, 0);
         scripted_requesters_install();
         ASSERT_NE(ZPAC_Init(1), 0);
-        char tmpl[] = "/tmp/mv_zpac_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        TempFolderTest::SetUp();
     }
     void TearDown() override {
         ZPAC_Init(1); // closes whatever a test left open
         scripted_requesters_uninstall();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        TempFolderTest::TearDown();
     }
-
-    std::string path(const std::string &name) const { return dir + "/" + name; }
 
     static Bytes read_file(const std::string &p) {
         std::ifstream in(p, std::ios::binary);

@@ -1,6 +1,10 @@
 // Writing packs: the exact bytes, the argument checks and their messages, write failures.
 #include "tests/zpac/zpac_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "toolkit/memory.h"
 
 namespace {
