@@ -9,6 +9,7 @@
 #include "gfx/image.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/gui/image_fuzz_target.h"
+#include "tests/support/mutations.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ TEST(ImageFuzzReplay, MutatedImagesNeverCrashTheReaders) {
         ASSERT_GT(image_fuzz_one(seed.data(), seed.size()), 0) << "seed " << seed.size();
         for (int i = 0; i < 600; i++) {
             std::vector<uint8_t> d = seed;
-            int edits = 1 + (int)(rng() % 4);
-            for (int k = 0; k < edits; k++) {
-                size_t at = rng() % d.size();
-                if (rng() % 2) at = rng() % std::min<size_t>(d.size(), 64); // headers hold sizes
-                d[at] = (uint8_t)rng();
-            }
-            if (rng() % 4 == 0) d.resize(rng() % d.size());
+            mutate_bytes(&d, rng, 4);
             EXPECT_LE(image_fuzz_one(d.data(), d.size()), IMAGE_MAX_PIXELS) << "input " << i;
         }
     }

@@ -1,6 +1,8 @@
 // Deterministic mutations for the fuzz replay tests: a few flipped bits, a cut, or a 32-bit value
-// near an interesting edge written at a random place. Works on std::string and byte vectors.
+// near an interesting edge written at a random place; or a few random bytes, often in the header,
+// and sometimes a cut. Works on std::string and byte vectors.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -23,4 +25,18 @@ void mutate_once(ByteString *m, std::mt19937 &gen, const std::vector<uint32_t> &
         for (int k = 0; k < 4; k++) (*m)[at + k] = (uint8_t)(v >> (8 * k));
     }
     }
+}
+
+// 1..max_edits bytes set to random values, half of them within the first 64 bytes (headers hold
+// the sizes), then a cut one time in four. The order of gen() calls is fixed: replayed inputs
+// stay the same.
+template <typename ByteString> void mutate_bytes(ByteString *m, std::mt19937 &gen, int max_edits) {
+    if (m->empty()) return;
+    int edits = 1 + (int)(gen() % max_edits);
+    for (int k = 0; k < edits; k++) {
+        size_t at = gen() % m->size();
+        if (gen() % 2) at = gen() % std::min<size_t>(m->size(), 64);
+        (*m)[at] = (uint8_t)gen();
+    }
+    if (gen() % 4 == 0) m->resize(gen() % m->size());
 }

@@ -13,6 +13,7 @@
 #include "src/include/zpac/zpac.h"
 #include "src/map_model.h"
 #include "src/project_file.h"
+#include "tests/support/mutations.h"
 #include "tests/zpac/zpac_fuzz_target.h"
 #include "toolkit/text.h"
 
@@ -38,14 +39,7 @@ TEST(ZpacFuzzReplay, MutatedProjectsNeverCrashTheReaders) {
     std::mt19937 rng(20240601);
     for (int i = 0; i < 1500; i++) {
         std::vector<uint8_t> d = seed;
-        int edits = 1 + (int)(rng() % 6);
-        for (int k = 0; k < edits; k++) {
-            size_t at = rng() % d.size();
-            // Header fields are where sizes live: hit them more often.
-            if (rng() % 2) at = rng() % std::min<size_t>(d.size(), 64);
-            d[at] = (uint8_t)rng();
-        }
-        if (rng() % 4 == 0) d.resize(rng() % d.size());
+        mutate_bytes(&d, rng, 6);
         EXPECT_LE(zpac_fuzz_one(d.data(), d.size()), 1000) << "input " << i;
     }
     // After all of that the readers still work.
