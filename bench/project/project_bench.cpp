@@ -2,7 +2,6 @@
 // Every save compresses the whole 50 MB cell entry at level 9, whatever the map's size.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "src/map_model.h"
 #include "src/project_file.h"
 #include "src/work_folder.h"
+#include "toolkit/files.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -51,11 +51,6 @@ void fill_varied_map() {
     }
 }
 
-int64_t file_size(const std::string &p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 ? (int64_t)st.st_size : -1;
-}
-
 void prepare(int varied) {
     std::memset(g_map.cells, 0, (size_t)MAP_CELL_COUNT * sizeof(MapCell));
     if (varied)
@@ -69,7 +64,7 @@ void BM_ProjectSave(benchmark::State &state) {
     std::string p = bench_path(state.range(0) ? "varied.MVTC" : "new.MVTC");
     for (auto _ : state)
         if (!project_write(p.c_str())) state.SkipWithError("save failed");
-    state.counters["file_bytes"] = (double)file_size(p);
+    state.counters["file_bytes"] = (double)path_size(p.c_str());
     state.SetBytesProcessed(state.iterations() * PROJECT_CELL_BYTES);
 }
 
@@ -79,7 +74,7 @@ void BM_ProjectOpen(benchmark::State &state) {
     if (!project_write(p.c_str())) state.SkipWithError("save failed");
     for (auto _ : state)
         if (!project_read(p.c_str())) state.SkipWithError("open failed");
-    state.counters["file_bytes"] = (double)file_size(p);
+    state.counters["file_bytes"] = (double)path_size(p.c_str());
     state.SetBytesProcessed(state.iterations() * PROJECT_CELL_BYTES);
 }
 
