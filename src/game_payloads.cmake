@@ -7,11 +7,8 @@
 # that source, and a target dependency of mv_model, so the payloads are built before anything
 # that links mv_model (the editor, mvtc, the tests).
 #
-# The player and asset folders may name their targets and files with these variables:
-#   MV_PLAYER_TARGET       the game player executable target
-#   MV_ASSETS_TARGET       the target that writes the asset archives
-#   MV_DATA_STANDARD_FILE  the standard archive it writes (default build/assets/Data.dat)
-#   MV_DATA_LOW_FILE       the low-polygon archive (default build/assets/Data_low.dat)
+# The targets: R3IEngine (engine/), mv_player (player/) and data_archives (assets/), which writes
+# the archives named by MV_DATA_DAT and MV_DATA_LOW_DAT.
 
 set(mv_game_payload_dir ${CMAKE_BINARY_DIR}/game_payloads)
 set(mv_blob_source ${CMAKE_SOURCE_DIR}/src/payload_blobs.S)
@@ -59,37 +56,18 @@ function(mv_embed_target_payload name target file_name)
   set(mv_copied_payload ${copy} PARENT_SCOPE)
 endfunction()
 
-# The first existing target of a list, or "" in `out`.
-function(mv_first_target out)
-  set(${out} "" PARENT_SCOPE)
-  foreach(candidate ${ARGN})
-    if(candidate AND TARGET ${candidate})
-      set(${out} ${candidate} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
 if(TARGET R3IEngine)
   mv_embed_target_payload(ENGINE R3IEngine R3IEngine.dll)
   mv_embed_packed_payload(ENGINE ${mv_copied_payload} mv_game_payload_ENGINE)
 endif()
 
-mv_first_target(mv_player "${MV_PLAYER_TARGET}" mv_player)
-if(mv_player)
-  mv_embed_target_payload(PLAYER ${mv_player} Morvellantic.exe)
+if(TARGET mv_player)
+  mv_embed_target_payload(PLAYER mv_player Morvellantic.exe)
 endif()
 
-mv_first_target(mv_assets "${MV_ASSETS_TARGET}" mv_assets game_assets assets_data)
-if(mv_assets)
-  if(NOT MV_DATA_STANDARD_FILE)
-    set(MV_DATA_STANDARD_FILE ${CMAKE_BINARY_DIR}/assets/Data.dat)
-  endif()
-  if(NOT MV_DATA_LOW_FILE)
-    set(MV_DATA_LOW_FILE ${CMAKE_BINARY_DIR}/assets/Data_low.dat)
-  endif()
-  mv_embed_payload(DATA_STANDARD ${MV_DATA_STANDARD_FILE} ${mv_assets})
-  mv_embed_payload(DATA_LOW ${MV_DATA_LOW_FILE} ${mv_assets})
-  mv_embed_packed_payload(DATA_STANDARD ${MV_DATA_STANDARD_FILE} ${mv_assets})
-  mv_embed_packed_payload(DATA_LOW ${MV_DATA_LOW_FILE} ${mv_assets})
+if(TARGET data_archives)
+  mv_embed_payload(DATA_STANDARD ${MV_DATA_DAT} data_archives)
+  mv_embed_payload(DATA_LOW ${MV_DATA_LOW_DAT} data_archives)
+  mv_embed_packed_payload(DATA_STANDARD ${MV_DATA_DAT} data_archives)
+  mv_embed_packed_payload(DATA_LOW ${MV_DATA_LOW_DAT} data_archives)
 endif()
