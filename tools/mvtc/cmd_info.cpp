@@ -8,6 +8,7 @@
 
 #include "src/map_model.h"
 #include "src/project_file.h"
+#include "toolkit/code_page.h"
 #include "toolkit/text.h"
 #include "tools/mvtc/mvtc.h"
 
@@ -38,26 +39,12 @@ struct InfoCellText {
 // Texts
 // ---------------------------------------------------------------------------------------------
 
-// Windows-1252 bytes 0x80..0x9F; the five unassigned ones keep their Latin-1 meaning.
-static const uint16_t CP1252_HIGH[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// The five bytes Windows-1252 leaves unassigned keep their Latin-1 meaning.
 static std::string info_utf8(const std::string &ansi) {
     std::string out;
     for (unsigned char c : ansi) {
-        uint32_t u = c >= 0x80 && c < 0xA0 ? CP1252_HIGH[c - 0x80] : c;
-        if (u < 0x80) {
-            out += (char)u;
-        } else if (u < 0x800) {
-            out += (char)(0xC0 | u >> 6);
-            out += (char)(0x80 | (u & 0x3F));
-        } else {
-            out += (char)(0xE0 | u >> 12);
-            out += (char)(0x80 | ((u >> 6) & 0x3F));
-            out += (char)(0x80 | (u & 0x3F));
-        }
+        uint32_t u = cp1252_code_point(c);
+        utf8_append(&out, u ? u : c);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 
 #include "src/map_model.h"
 #include "src/work_folder.h"
+#include "toolkit/files.h"
 #include "toolkit/requesters.h"
 #include "toolkit/text.h"
 #include "tools/mvtc/mvtc.h"
@@ -68,9 +69,7 @@ int mvtc_file_readable(const char *command, const char *path) {
 }
 
 int mvtc_folder_writable(const char *command, const char *path) {
-    std::string p = path;
-    size_t slash = p.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    std::string folder = path_folder_part(path);
     struct stat st;
     const char *why = nullptr;
     if (stat(folder.c_str(), &st) != 0)
