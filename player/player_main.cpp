@@ -74,6 +74,11 @@ static int run(const PlayerOptions *options) {
 int main(int argc, char **argv) {
     PlayerOptions options = {};
     if (int bad = parse_options(argc, argv, &options)) return bad;
+    if (!options.check && !display_available()) {
+        fprintf(stderr, "Morvellantic: no display: start the game from a desktop session "
+                        "(DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 1;
+    }
     program_set_arguments(argc, argv);
     files_start();
     libraries_start();

@@ -6,7 +6,7 @@ packages=(
   g++ clang cmake ninja-build pkg-config git
   libgtest-dev libbenchmark-dev
   libfltk1.3-dev libpng-dev libjpeg-dev zlib1g-dev
-  libsdl2-dev libgl-dev libgl1-mesa-dri libvorbis-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libgl1-mesa-dri libvorbis-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
   glslang-tools
 )

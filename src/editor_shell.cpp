@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "gfx/image.h"
 #include "gfx/input.h"
@@ -151,6 +152,11 @@ static void shell_catch_signals() {
 }
 
 int editor_run(int argc, char **argv) {
+    if (!display_available()) {
+        fprintf(stderr, "morvellantic: no display: start the editor from a desktop session "
+                        "(DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return 1;
+    }
     shell_catch_signals();
     // The on-screen requesters come first, so that a start-up message (zlib missing) is shown.
     requesters_install_dialogs();

@@ -39,6 +39,9 @@ int dir_delete(const char *folder, const char *pattern, int flags);
 int file_copy(const char *source, const char *destination); // non-zero on success
 std::string temp_directory(); // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; ends with "/"
 std::string program_path();
+// 1 when the session names a display (DISPLAY or WAYLAND_DISPLAY set and not empty). Without
+// one, window libraries wait or fail obscurely, so programs with windows check this first.
+int display_available();
 void program_set_arguments(int argc, char **argv); // argv as main() got it
 std::string program_argument();                    // next argument, "" when no more
 // Splits one command-line string into tokens separated by runs of spaces; a token that starts

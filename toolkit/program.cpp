@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ std::string program_path() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "";
     return std::string(buf, (size_t)n);
+}
+
+static int env_set(const char *name) {
+    const char *value = getenv(name);
+    return value && *value;
+}
+
+int display_available() {
+    return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
 }
 
 // ---- Arguments ----------------------------------------------------------------------------------
