@@ -51,6 +51,8 @@ const std::string k_settings(sizeof(GameSettings), 's');
 const std::string k_strings(sizeof(CellStringTable), 0);
 const std::string k_cells(12 * 3, 1);
 
+// The edges of the size limits. What lies beyond the record sizes and the entry count is refused
+// with the messages tests/project/project_open_test.cpp checks through the editor's open.
 TEST_F(LevelFileTest, OneSetOfLimits) {
     const std::vector<LimitCase> cases = {
         {"smallest map", {"50", "50", k_cells, k_settings, k_strings}, ""},
@@ -67,13 +69,6 @@ TEST_F(LevelFileTest, OneSetOfLimits) {
         {"size text of 33 bytes",
          {std::string(31, ' ') + "60", "50", k_cells, k_settings, k_strings},
          "the map width entry is 33 bytes long"},
-        {"settings one byte long",
-         {"50", "50", k_cells, k_settings + "x", k_strings},
-         "the game settings entry holds 1299 bytes, more than the 1298 it may hold"},
-        {"texts one byte long",
-         {"50", "50", k_cells, k_settings, k_strings + "x"},
-         "the cell text entry holds 108001 bytes, more than the 108000 it may hold"},
-        {"four entries", {"50", "50", k_cells, k_settings}, "it holds 4 entries instead of 5"},
     };
     for (const LimitCase &c : cases) {
         SCOPED_TRACE(c.what);
