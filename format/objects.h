@@ -51,3 +51,9 @@ ObjectPassage object_passage(int32_t object_id);
 int object_walkable(int32_t object_id);
 // The object's name for messages and reports ("tree", "Wood box"), "?" for unknown ids.
 const char *object_name(int32_t object_id);
+// The long1 and long2 a freshly painted cell of this object gets (a creature's life and attack,
+// the damage of spikes and bombs, the life a lifepack adds); 0 for unknown ids.
+int32_t object_long1_default(int32_t object_id);
+int32_t object_long2_default(int32_t object_id);
+// 1 for the three creatures (wolf, knight, knight II): long1 is their life, long2 their attack.
+int object_is_creature(int32_t object_id);

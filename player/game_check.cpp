@@ -1,6 +1,8 @@
 // "--check": what a game holds, one "field: value" line each, for people and for scripts.
 #include <cstddef>
 
+#include "format/game_settings.h"
+#include "format/objects.h"
 #include "player/engine_api.h"
 #include "player/game_icon.h"
 #include "player/player.h"
@@ -18,11 +20,11 @@ static void report_objects(const GameLevel *level, FILE *out) {
     int starts = 0, ends = 0, creatures = 0, messages = 0;
     for (int x = 0; x < level->width; x++)
         for (int y = 0; y < level->height; y++) {
-            int32_t id = level->cells[(size_t)x * MAP_ARRAY_SIDE + y].object_id;
-            starts += id == OBJECT_START;
-            ends += id == 13;
-            creatures += id == OBJECT_WOLF || id == OBJECT_KNIGHT || id == OBJECT_KNIGHT2;
-            messages += id == OBJECT_MESSAGE;
+            int32_t id = game_level_cell(level, x, y).object_id;
+            starts += id == OBJ_START;
+            ends += id == OBJ_END;
+            creatures += object_is_creature(id);
+            messages += id == OBJ_MSG;
         }
     int texts = 0;
     for (const CellString &s : level->strings) texts += s.text[0] != 0;
@@ -36,7 +38,7 @@ static void report_settings(const GameSettings *s, FILE *out) {
     fprintf(out,
             "settings: blood %d, low polygon %d, cheats %d, show credits %d, shader %d (%s), "
             "special window %d, use menu %d\n",
-            s->blood, s->lowPolygon, s->cheats, s->showCredits, shader, level_shader_name(shader),
+            s->blood, s->lowPolygon, s->cheats, s->showCredits, shader, game_shader_name(shader),
             s->specialWindow, s->useMenu);
     fprintf(out,
             "win conditions: kill all %d, kill count %d, life seconds %d, treasure %d, "

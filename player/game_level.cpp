@@ -1,48 +1,23 @@
-// The level: the game's copy of zlib for the pack library, and "Map.MVTC" read entry by entry.
+// The level: the game's copy of zlib for the pack library, and "Map.MVTC" read with the shared
+// level reader into the game's own compact record.
 #include <cstring>
 
+#include "format/game_settings.h"
+#include "format/level_file.h"
 #include "player/player.h"
 #include "src/include/zpac/zpac.h"
-#include "src/work_folder.h"
-#include "toolkit/files.h"
-#include "toolkit/text.h"
-
-// ---- Constants ----------------------------------------------------------------------------------
-
-#define LEVEL_ENTRIES      5                              // width, height, cells, settings, texts
-#define LEVEL_CELL_BYTES   ((int64_t)MAP_CELL_COUNT * 12) // the whole cell array
-#define LEVEL_NUMBER_BYTES 16                             // longest width/height text accepted
-
-static const char *const SHADER_NAMES[] = {"None",  "Radialblur", "Extreme Blur", "Black and White",
-                                           "Sharp", "Oldscool",   "block waves",  "Water effect "};
-
-// ---- Module state -------------------------------------------------------------------------------
-
-// The pack library reads zlib's functions from here; the player fills it from "zlib1.dll".
-ZlibState g_zlib;
 
 // ---- zlib ---------------------------------------------------------------------------------------
 
 int level_zlib_load(const std::string &path) {
     level_zlib_unload();
-    g_zlib.zlibLibrary = library_open(DYNAMIC_NUMBER, path.c_str());
-    if (!g_zlib.zlibLibrary) return player_fail("cannot load " + path);
-    g_zlib.zlibUncompress = (ZlibUncompressFn)library_symbol(g_zlib.zlibLibrary, "uncompress");
-    g_zlib.zlibCompress2 = (ZlibCompress2Fn)library_symbol(g_zlib.zlibLibrary, "compress2");
+    if (!zlib_load_file(path.c_str())) return player_fail("cannot load " + path);
     if (!g_zlib.zlibUncompress || !g_zlib.zlibCompress2) {
         level_zlib_unload();
         return player_fail(path + " is not a zlib library");
     }
     ZPAC_Init(0); // the player reports failures itself, in one line
-    // No entry of a level is larger than the cell array.
-    zpac_set_entry_limit(LEVEL_CELL_BYTES);
     return 1;
-}
-
-// The pack library calls this from ZPAC_End; the editor's version lives with its work folder.
-void zlib_unload() {
-    if (g_zlib.zlibLibrary) library_close(g_zlib.zlibLibrary);
-    g_zlib = ZlibState();
 }
 
 void level_zlib_unload() {
@@ -50,83 +25,39 @@ void level_zlib_unload() {
     zlib_unload();
 }
 
-// ---- Settings -----------------------------------------------------------------------------------
-
-void level_default_settings(GameSettings *s) {
-    memset(s, 0, sizeof *s);
-    text_field_set(s->title, sizeof s->title, "Noname");
-    text_field_set(s->winMessage, sizeof s->winMessage, "You win");
-    text_field_set(s->loseMessage, sizeof s->loseMessage, "You lose");
-    s->blood = 1;
-    s->cheats = 1;
-    s->winReachEnd = 1;
-    s->useMenu = 1;
-}
-
-const char *level_shader_name(int32_t shader) {
-    if (shader < 0 || shader >= (int32_t)(sizeof SHADER_NAMES / sizeof SHADER_NAMES[0]))
-        return "unknown";
-    return SHADER_NAMES[shader];
-}
-
 // ---- Reading ------------------------------------------------------------------------------------
 
-static int level_fail(const std::string &why) {
-    ZPAC_CloseReadPack();
-    return player_fail(RECORD_MAP ": " + why);
+// Keeps the cells inside the map only: the file's array is 50 MB whatever the map's size.
+static void level_keep_map_cells(const LevelEntries *e, GameLevel *level) {
+    level->cells.assign((size_t)e->width * (size_t)e->height, MapCell());
+    for (int32_t x = 0; x < e->width; x++)
+        for (int32_t y = 0; y < e->height; y++)
+            level->cells[(size_t)x * e->height + y] = level_entries_cell(e, x, y);
 }
 
-// The next entry, at most `largest` bytes; 0 with the reason when it is missing or larger.
-static const unsigned char *level_entry(const char *what, int64_t largest, int32_t *size) {
-    const unsigned char *data = (const unsigned char *)ZPAC_NextPackFile();
-    *size = ZPAC_PackFileSize();
-    if (!data)
-        level_fail(std::string("cannot read the ") + what + ": " + ZPAC_GetLastError());
-    else if (*size > largest)
-        level_fail(std::string("the ") + what + " is larger than it can be (" + int_to_text(*size) +
-                   " bytes)");
-    else
-        return data;
-    return nullptr;
-}
-
-// Width and height are stored as decimal text.
-static int level_dimension(const char *what, int32_t *value) {
-    int32_t size = 0;
-    const unsigned char *data = level_entry(what, LEVEL_NUMBER_BYTES, &size);
-    if (!data) return 0;
-    std::string text((const char *)data, (size_t)size);
-    int64_t n = text_to_int(text.c_str());
-    if (n < 1 || n > MAP_SIZE_MAX)
-        return level_fail(std::string("the map ") + what + " \"" + text + "\" is not 1.." +
-                          int_to_text(MAP_SIZE_MAX));
-    *value = (int32_t)n;
-    return 1;
-}
-
-// Copies an entry of at most `capacity` bytes over the start of `target`.
-static int level_copy(const char *what, void *target, int64_t capacity) {
-    int32_t size = 0;
-    const unsigned char *data = level_entry(what, capacity, &size);
-    if (!data) return 0;
-    memcpy(target, data, (size_t)size);
-    return 1;
+// A short settings or cell-text entry covers the start of its record; the rest keeps the values
+// of a new map (settings) or stays free (texts).
+static void level_take(const LevelEntries *e, GameLevel *level) {
+    level->width = e->width;
+    level->height = e->height;
+    level_keep_map_cells(e, level);
+    game_settings_default(&level->settings);
+    std::memcpy(&level->settings, e->settings.data(), e->settings.size());
+    level->strings.assign(CELL_STRING_COUNT, CellString());
+    std::memcpy(level->strings.data(), e->strings.data(), e->strings.size());
 }
 
 int level_read(const char *path, GameLevel *level) {
     if (!g_zlib.zlibLibrary) return player_fail(RECORD_MAP ": zlib is not loaded");
-    if (!ZPAC_ReadPack(path, 0)) return level_fail(ZPAC_GetLastError());
-    if (ZPAC_PackFileCount() < LEVEL_ENTRIES)
-        return level_fail("holds " + int_to_text(ZPAC_PackFileCount()) + " entries, a level has " +
-                          int_to_text(LEVEL_ENTRIES));
-    level->cells.assign(MAP_CELL_COUNT, MapCell());
-    level->strings.assign(CELL_STRING_COUNT, CellString());
-    level_default_settings(&level->settings);
-    if (!level_dimension("width", &level->width) || !level_dimension("height", &level->height) ||
-        !level_copy("cells", level->cells.data(), LEVEL_CELL_BYTES) ||
-        !level_copy("settings", &level->settings, sizeof level->settings) ||
-        !level_copy("cell texts", level->strings.data(), sizeof(CellString) * CELL_STRING_COUNT))
-        return 0;
-    ZPAC_CloseReadPack();
-    return 1;
+    LevelEntries entries = LevelEntries();
+    std::string why;
+    int ok = level_file_read(path, &entries, &why) == LEVEL_READ_OK;
+    if (ok) level_take(&entries, level);
+    level_entries_free(&entries);
+    return ok ? 1 : player_fail(RECORD_MAP ": " + why);
+}
+
+MapCell game_level_cell(const GameLevel *level, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= level->width || y >= level->height) return MapCell();
+    return level->cells[(size_t)x * level->height + y];
 }

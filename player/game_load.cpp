@@ -3,11 +3,8 @@
 #include "player/game_icon.h"
 #include "player/player.h"
 
-// The files without which there is no game, in the order the export appends them.
-static const char *const REQUIRED_RECORDS[] = {RECORD_ENGINE, RECORD_ZLIB, RECORD_MAP, RECORD_DATA};
-
 static int game_required_present() {
-    for (const char *name : REQUIRED_RECORDS)
+    for (const char *name : GAME_REQUIRED_RECORDS)
         if (!player_record(name))
             return player_fail(std::string("the game is incomplete: '") + name + "' is missing");
     return 1;
@@ -36,14 +33,13 @@ static void game_read_media(GameContent *game) {
     const GameRecord *music = player_record(RECORD_MUSIC);
     if (music && player_read_file(music->path, &game->music)) {
         game->music_kind = media_detect(game->music.data(), (int64_t)game->music.size());
-        if (game->music_kind != MEDIA_OGG && game->music_kind != MEDIA_WAV)
+        if (!media_is_audio(game->music_kind))
             game->warnings.push_back(RECORD_MUSIC ": neither Ogg nor WAV audio");
     }
     const GameRecord *logo = player_record(RECORD_LOGO);
     if (logo && player_read_file(logo->path, &game->logo)) {
         game->logo_kind = media_detect(game->logo.data(), (int64_t)game->logo.size());
-        if (game->logo_kind != MEDIA_PNG && game->logo_kind != MEDIA_BMP &&
-            game->logo_kind != MEDIA_JPEG)
+        if (!media_is_image(game->logo_kind))
             game->warnings.push_back(RECORD_LOGO ": neither PNG, BMP nor JPEG");
         else if (!g_engine.R3I_ImageInfo(game->logo.data(), (int64_t)game->logo.size(),
                                          &game->logo_width, &game->logo_height))

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "format/game_records.h"
+#include "format/level_records.h"
+#include "format/media_kind.h"
 #include "player/game_zip.h"
 #include "src/include/EXE_Includer/icon_resources.h"
-#include "src/map_model.h"
 #include "toolkit/objects.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
@@ -19,25 +21,8 @@
 #define PLAYER_FOLDER_PREFIX "morvellantic-game-" // its private parent under the temp folder
 #define PLAYER_EXTRACT_ERROR "Can NOT extract file '"
 
-#define RECORD_ENGINE "R3IEngine.dll"
-#define RECORD_ZLIB   "zlib1.dll"
-#define RECORD_MAP    "Map.MVTC"
-#define RECORD_DATA   "Data.dat"
-#define RECORD_MUSIC  "Music.ogg"
-#define RECORD_LOGO   "Logo.png"
-
 #define PLAYER_RECORDS_MAX 64         // a game carries six files; more means a damaged block
 #define PLAYER_RECORD_MAX  (1u << 30) // no file of a game is larger than 1 GB unpacked
-
-// Media kinds recognised by content.
-enum MediaKind {
-    MEDIA_UNKNOWN = 0, // none of the kinds below
-    MEDIA_PNG,         // PNG image
-    MEDIA_BMP,         // Windows bitmap
-    MEDIA_JPEG,        // JPEG image
-    MEDIA_OGG,         // Ogg stream
-    MEDIA_WAV,         // RIFF WAVE audio
-};
 
 // ---- Types --------------------------------------------------------------------------------------
 
@@ -50,11 +35,12 @@ struct GameRecord {
     std::string path;      // where it was unpacked to
 };
 
-// The level read from "Map.MVTC".
+// The level read from "Map.MVTC": only the cells inside the map are kept (the file stores the
+// editor's whole 2050 x 2050 array). Read cells with game_level_cell.
 struct GameLevel {
-    int32_t width;                   // columns, 1..MAP_SIZE_MAX
-    int32_t height;                  // rows, 1..MAP_SIZE_MAX
-    std::vector<MapCell> cells;      // MAP_CELL_COUNT records, x * MAP_ARRAY_SIDE + y
+    int32_t width;                   // columns, MAP_SIZE_MIN..MAP_SIZE_MAX
+    int32_t height;                  // rows, MAP_SIZE_MIN..MAP_SIZE_MAX
+    std::vector<MapCell> cells;      // width * height cells, column by column: x * height + y
     GameSettings settings;           // the game options
     std::vector<CellString> strings; // CELL_STRING_COUNT records
 };
@@ -105,22 +91,16 @@ const GameRecord *player_record(const char *name);
 // Reads an unpacked file whole; 0 when it cannot be read.
 int player_read_file(const std::string &path, std::vector<uint8_t> *out);
 
-// ---- Media (media_kind.cpp) ---------------------------------------------------------------------
-
-MediaKind media_detect(const void *data, int64_t size);
-const char *media_kind_name(MediaKind kind);
-
 // ---- Level (game_level.cpp) ---------------------------------------------------------------------
 
-// Reads a level pack (ZPAC, key 0). zlib must be loaded. Refuses sizes outside 1..2048 and
-// entries larger than their records.
+// Reads a level pack with the shared level reader (format/level_file.h). zlib must be loaded.
+// 0 with g_player.error ("Map.MVTC: ...") when the file is not a valid level.
 int level_read(const char *path, GameLevel *level);
-// Game settings with the values a new map has (used where a pack's record is short).
-void level_default_settings(GameSettings *settings);
+// The cell (x, y) of the map; a zero cell (weed) outside the map's width and height.
+MapCell game_level_cell(const GameLevel *level, int32_t x, int32_t y);
 // Loads "zlib1.dll" from the folder into the pack library's zlib state.
 int level_zlib_load(const std::string &path);
 void level_zlib_unload();
-const char *level_shader_name(int32_t shader);
 
 // ---- Loading a game (game_load.cpp) -------------------------------------------------------------
 

@@ -67,8 +67,7 @@ int ApplyIcon(const char *icon_path, const char *exe) {
 // The payloads the game is built from must all be there, exactly as this program carries them;
 // a build without them (or a folder that could not be written) cannot make a working game.
 static int export_payloads_ready(const std::string &folder, int lowPolygon) {
-    const char *needed[] = {EXPORT_PLAYER_NAME, EXPORT_ENGINE_NAME, EXPORT_ZLIB_NAME,
-                            EXPORT_DATA_NAME};
+    const char *needed[] = {GAME_PLAYER_NAME, RECORD_ENGINE, RECORD_ZLIB, RECORD_DATA};
     for (const char *name : needed) {
         const Payload *p = payload_find(name, lowPolygon);
         if (!p || payload_size(p) <= 0)
@@ -95,23 +94,21 @@ static void export_add_optional(const std::string &exe, const std::string &sourc
 
 // Everything between the payloads and the trailer; 1 when the game in the work folder is whole.
 static int export_build(const std::string &folder, const ExportOptions *options) {
-    std::string exe = folder + EXPORT_PLAYER_NAME;
-    std::string map = folder + EXPORT_MAP_NAME;
+    std::string exe = folder + GAME_PLAYER_NAME;
+    std::string map = folder + RECORD_MAP;
     if (!project_save(map.c_str())) return export_fail("Can't export: the project was not saved");
     // The icon rewrites the executable, so it must come before the first record.
     if (!options->iconPath.empty() && !ApplyIcon(options->iconPath.c_str(), exe.c_str()))
         export_warn("Can't use icon file: " + options->iconPath + " (" + resources_last_error() +
                     ")");
-    const char *records[] = {EXPORT_ENGINE_NAME, EXPORT_ZLIB_NAME, EXPORT_MAP_NAME,
-                             EXPORT_DATA_NAME};
-    for (const char *name : records) {
+    for (const char *name : GAME_REQUIRED_RECORDS) {
         if (!AppendFile(exe.c_str(), (folder + name).c_str())) {
             FinishAppendedFiles(exe.c_str()); // starts the count afresh for the next export
             return export_fail(std::string("Can't export: ") + appended_last_error());
         }
     }
-    export_add_optional(exe, options->musicPath, folder, EXPORT_MUSIC_NAME, "music");
-    export_add_optional(exe, options->logoPath, folder, EXPORT_LOGO_NAME, "logo");
+    export_add_optional(exe, options->musicPath, folder, RECORD_MUSIC, "music");
+    export_add_optional(exe, options->logoPath, folder, RECORD_LOGO, "logo");
     if (!FinishAppendedFiles(exe.c_str()))
         return export_fail(std::string("Can't export: ") + appended_last_error());
     if (chmod(exe.c_str(), EXPORT_MODE) != 0)
@@ -136,7 +133,7 @@ int export_game_to(const char *target, const ExportOptions *options) {
         ok = export_payloads_ready(folder, options->lowPolygon) && export_build(folder, options);
         g_exe_includer.packed_lookup = nullptr;
         // The target is written by this one copy only, so a failed export never leaves half a game.
-        if (ok && !file_copy((folder + EXPORT_PLAYER_NAME).c_str(), to.c_str()))
+        if (ok && !file_copy((folder + GAME_PLAYER_NAME).c_str(), to.c_str()))
             ok = export_fail("Can't write the game to: " + to);
     }
     RemoveWorkFolder();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "format/game_records.h"
 #include "src/map_model.h"
 
 #define EXPORT_TITLE   "Export Game"
@@ -13,15 +14,6 @@
 #define EXPORT_CONFIRM "This will take a few minutes!\nTo continue press yes"
 #define EXPORT_SUFFIX  ".exe"
 #define EXPORT_MODE    0755 // the exported game is a program
-
-// Record names of an exported game, in file order (music and logo only when set).
-#define EXPORT_ENGINE_NAME "R3IEngine.dll"
-#define EXPORT_ZLIB_NAME   "zlib1.dll"
-#define EXPORT_MAP_NAME    "Map.MVTC"
-#define EXPORT_DATA_NAME   "Data.dat"
-#define EXPORT_MUSIC_NAME  "Music.ogg"
-#define EXPORT_LOGO_NAME   "Logo.png"
-#define EXPORT_PLAYER_NAME "Morvellantic.exe" // the payload the game is built from
 
 // What one export puts into the game; taken from GameSettings unless a caller overrides it.
 struct ExportOptions {

@@ -75,7 +75,7 @@ static void input_paint(int pointer_x, int pointer_y) {
     if (!map_cell_in_array(x, y)) return;
     MapCell *cell = map_cell(x, y);
     if (cell->object_id == e.current_object) return;
-    if (e.current_object == OBJECT_START) map_replace_object(OBJECT_START, OBJECT_WEED);
+    if (e.current_object == OBJ_START) map_replace_object(OBJ_START, OBJ_WEED);
     if (!placement_allowed(e.current_object)) return;
     map_set_object(x, y, e.current_object);
     cell->long1 = e.current_long1;

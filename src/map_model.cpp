@@ -87,7 +87,7 @@ void map_new(int64_t width, int64_t height) {
         MapCell *column = map_cell(x, 0);
         for (int32_t y = 0; y < h; y++) {
             int border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            column[y].object_id = border ? OBJECT_TREE : OBJECT_WEED;
+            column[y].object_id = border ? OBJ_TREE : OBJ_WEED;
         }
     }
     game_settings_reset(&g_map.settings);
@@ -109,7 +109,7 @@ void map_tally_invalidate() {
 }
 
 static int tally_tracks(int32_t object_id) {
-    return object_id >= 0 && object_id < OBJECT_COUNT;
+    return object_id >= 0 && object_id < OBJECT_ID_COUNT;
 }
 
 // The counts hold for the cells and for the size they were taken at.
@@ -143,7 +143,7 @@ void map_set_object(int32_t x, int32_t y, int32_t object_id) {
         if (tally_tracks(object_id)) t.count[object_id]++;
     }
     cell->object_id = object_id;
-    if (object_id == OBJECT_START) {
+    if (object_id == OBJ_START) {
         t.start_x = x;
         t.start_y = y;
     }
@@ -170,8 +170,7 @@ int64_t map_count_object(int32_t object_id, int64_t stop_at) {
 // The one remembered cell holds the only copy of `from`: no scan needed.
 static int tally_replace_known_cell(int32_t from, int32_t to) {
     ObjectTally &t = g_map.tally;
-    if (from != OBJECT_START || t.count[from] != 1 || !map_cell_in_map(t.start_x, t.start_y))
-        return 0;
+    if (from != OBJ_START || t.count[from] != 1 || !map_cell_in_map(t.start_x, t.start_y)) return 0;
     if (map_cell(t.start_x, t.start_y)->object_id != from) return 0;
     map_set_object(t.start_x, t.start_y, to);
     return 1;
@@ -198,8 +197,9 @@ void map_replace_object(int32_t from, int32_t to) {
     }
 }
 
+// The limit is on the creatures: each cell of one is an opponent the game has to run.
 int object_is_limited(int32_t object_id) {
-    return object_id == OBJECT_WOLF || object_id == OBJECT_KNIGHT || object_id == OBJECT_KNIGHT2;
+    return object_is_creature(object_id);
 }
 
 int placement_allowed(int32_t object_id) {
@@ -244,30 +244,7 @@ std::string cell_string_text(const CellString *record) {
 void cell_string_sweep() {
     for (CellString &r : g_map.cell_strings.records) {
         if (cell_string_is_free(r)) continue;
-        if (!map_cell_in_array(r.x, r.y) || map_cell(r.x, r.y)->object_id != OBJECT_MESSAGE)
+        if (!map_cell_in_array(r.x, r.y) || map_cell(r.x, r.y)->object_id != OBJ_MSG)
             cell_string_free(&r);
     }
-}
-
-// ---- Settings -----------------------------------------------------------------------------------
-
-void game_settings_reset(GameSettings *s) {
-    text_field_set(s->title, sizeof s->title, "Noname");
-    text_field_set(s->iconPath, sizeof s->iconPath, "");
-    text_field_set(s->musicPath, sizeof s->musicPath, "");
-    text_field_set(s->startMessage, sizeof s->startMessage, "");
-    text_field_set(s->winMessage, sizeof s->winMessage, "You win");
-    text_field_set(s->loseMessage, sizeof s->loseMessage, "You lose");
-    s->blood = 1;
-    s->lowPolygon = 0;
-    s->cheats = 1;
-    s->showCredits = 0;
-    s->shader = 0;
-    s->winKillAll = 0;
-    s->winKillCount = 0;
-    s->winLifeSeconds = 0;
-    s->winTreasureCount = 0;
-    s->winReachEnd = 1;
-    s->specialWindow = 0;
-    s->useMenu = 1;
 }

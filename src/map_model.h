@@ -1,133 +1,39 @@
 // The project held in memory: the cell array, the texts of message cells, the object catalogue,
-// the editing state shared by the view and the mouse, and the game settings record. The layouts
-// of MapCell, CellString and GameSettings are stored byte for byte in project files and read by
-// the game player, so they must not change.
+// the editing state shared by the view and the mouse, and the game settings record. The stored
+// records themselves (MapCell, CellString, GameSettings) are in format/level_records.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "stored records are little-endian and are written straight from memory");
+#include "format/game_settings.h"
+#include "format/level_records.h"
+#include "format/objects.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define MAP_ARRAY_SIDE  2050                              // columns and rows of the cell array
-#define MAP_CELL_COUNT  (MAP_ARRAY_SIDE * MAP_ARRAY_SIDE) // 4,202,500 records, x * 2050 + y
-#define MAP_SIZE_MIN    50                                // smallest width/height map_new gives
-#define MAP_SIZE_MAX    2048                              // largest width/height of a map
-#define MAP_START_SIZE  100                               // the map made at start-up and by default
-#define MAP_SAVED_CELLS 4198401 // records a project stores: columns 0..2047 whole, then (2048, 0)
-
-#define CELL_STRING_COUNT     1000 // records of the cell-text table
-#define CELL_STRING_TEXT_SIZE 100  // bytes of one cell text field
-
+#define MAP_START_SIZE     100 // the map made at start-up and by default
 #define CATALOGUE_CAPACITY 101 // catalogue records, indexed by object id 0..100
-#define OBJECT_COUNT       29  // placeable objects, ids 0..28
 #define PALETTE_TAB_COUNT  4   // palette tabs
 #define LIMITED_OBJECT_MAX 500 // cells of each limited object (the creatures) a map may hold
-#define SHADER_COUNT       8   // entries of the screen shader list
-
-// Object ids with rules of their own in the editor.
-#define OBJECT_WEED    0  // fills the inside of a new map; painting it clears a cell
-#define OBJECT_TREE    1  // the border of a new map
-#define OBJECT_START   4  // only one start cell per map
-#define OBJECT_WOLF    8  // limited object
-#define OBJECT_KNIGHT  10 // limited object
-#define OBJECT_KNIGHT2 11 // limited object
-#define OBJECT_MESSAGE 16 // the only object whose cells keep a CellString
-
-// ---- Stored records -----------------------------------------------------------------------------
-
-// One cell of the map (12 bytes).
-struct MapCell {
-    int32_t object_id; // catalogue id 0..28; 0 = weed
-    int32_t long1;     // first numeric property, meaning given by the object (life, attack, X)
-    int32_t long2;     // second numeric property (attack, Y)
-};
-static_assert(sizeof(MapCell) == 12, "MapCell is stored as 12 bytes");
-
-// The text of one message cell (108 bytes). A record is free when its text is empty; free
-// records carry (0, 0).
-struct CellString {
-    int32_t x;                        // column of the cell
-    int32_t y;                        // row of the cell
-    char text[CELL_STRING_TEXT_SIZE]; // fixed text field: NUL-padded, no NUL when full
-};
-static_assert(sizeof(CellString) == 108, "CellString is stored as 108 bytes");
-
-struct CellStringTable {
-    CellString records[CELL_STRING_COUNT]; // stored whole, 108,000 bytes
-};
-static_assert(sizeof(CellStringTable) == 108000, "the cell-text table is stored whole");
-
-// The game options (1298 bytes, no alignment gaps). Text fields follow the fixed-field rule:
-// NUL-padded, no NUL when the text fills the field; use text_field_set / text_field_get.
-// NOTE: the integers are unaligned; copy them, do not take their address as int32_t *.
-#pragma pack(push, 1)
-struct GameSettings {
-    char title[50];           // game title; "Noname" after map_new
-    char iconPath[200];       // .ico for the exported game; "" keeps the player's icon
-    char musicPath[200];      // background music (.ogg or .wav); "" none
-    char logoPath[200];       // logo picture (.bmp, .png or .jpg); map_new leaves it alone
-    int32_t blood;            // "Blood", 0/1
-    int32_t lowPolygon;       // "use low polygon": the export ships the lighter assets
-    int32_t cheats;           // "Cheats", 0/1
-    int32_t showCredits;      // "Show MVTC Credits", 0/1
-    int32_t shader;           // index into SHADER_ITEMS, 0..7
-    int32_t winKillAll;       // win by killing all creatures, 0/1
-    int32_t winKillCount;     // win by killing this many creatures; 0 = off
-    int32_t winLifeSeconds;   // win by staying alive this many seconds; 0 = off
-    int32_t winTreasureCount; // win by picking this many chests; 0 = off
-    int32_t winReachEnd;      // win by walking to the end, 0/1
-    char startMessage[200];   // shown at the start
-    char winMessage[200];     // shown on winning; "You win"
-    char loseMessage[200];    // shown on losing; "You lose"
-    int32_t specialWindow;    // "use spezial window", 0/1
-    int32_t useMenu;          // "use menu", 0/1
-};
-#pragma pack(pop)
-
-static_assert(sizeof(GameSettings) == 1298, "GameSettings is stored as 1298 bytes");
-static_assert(offsetof(GameSettings, title) == 0, "layout");
-static_assert(offsetof(GameSettings, iconPath) == 50, "layout");
-static_assert(offsetof(GameSettings, musicPath) == 250, "layout");
-static_assert(offsetof(GameSettings, logoPath) == 450, "layout");
-static_assert(offsetof(GameSettings, blood) == 650, "layout");
-static_assert(offsetof(GameSettings, lowPolygon) == 654, "layout");
-static_assert(offsetof(GameSettings, cheats) == 658, "layout");
-static_assert(offsetof(GameSettings, showCredits) == 662, "layout");
-static_assert(offsetof(GameSettings, shader) == 666, "layout");
-static_assert(offsetof(GameSettings, winKillAll) == 670, "layout");
-static_assert(offsetof(GameSettings, winKillCount) == 674, "layout");
-static_assert(offsetof(GameSettings, winLifeSeconds) == 678, "layout");
-static_assert(offsetof(GameSettings, winTreasureCount) == 682, "layout");
-static_assert(offsetof(GameSettings, winReachEnd) == 686, "layout");
-static_assert(offsetof(GameSettings, startMessage) == 690, "layout");
-static_assert(offsetof(GameSettings, winMessage) == 890, "layout");
-static_assert(offsetof(GameSettings, loseMessage) == 1090, "layout");
-static_assert(offsetof(GameSettings, specialWindow) == 1290, "layout");
-static_assert(offsetof(GameSettings, useMenu) == 1294, "layout");
 
 // ---- Catalogue and editing state ----------------------------------------------------------------
 
 // One row of the object list, in palette order (tab, then position). The palette and the
-// catalogue are both built from OBJECT_LIST, so the list exists once.
+// catalogue are both built from OBJECT_LIST, so the list exists once; the values a freshly
+// painted cell gets come from the object table (object_long1_default, object_long2_default).
 struct ObjectListItem {
     const char *tab;          // palette tab, one of PALETTE_TABS
     int32_t object_id;        // id written into cells; also gadget, image and sprite number
     const char *name;         // tooltip name; "\r" is a carriage-return byte
     int32_t walk;             // 1 "walkable: yes", 0 "walkable: no", -1 nothing appended
-    int32_t long1_default;    // long1 of a freshly painted cell
-    int32_t long2_default;    // long2 of a freshly painted cell
     const char *long1_label;  // caption of long1; "" = the object has none
     const char *long2_label;  // caption of long2; "" = none
     const char *string_label; // caption of the cell text; "" = none
 };
 
-extern const ObjectListItem OBJECT_LIST[OBJECT_COUNT];
+extern const ObjectListItem OBJECT_LIST[OBJECT_ID_COUNT];
 extern const char *const PALETTE_TABS[PALETTE_TAB_COUNT]; // "landscape" .. "other"
-extern const char *const SHADER_ITEMS[SHADER_COUNT];      // "None" .. "Water effect "
 
 struct CatalogueEntry {
     int32_t gadget;           // palette button number (equals the object id)
@@ -166,10 +72,10 @@ struct EditState {
 // start object without scanning four million cells. Bulk writers (new, resize, open) mark it
 // stale and the next question rescans once; single cells change through map_set_object.
 struct ObjectTally {
-    int valid;                   // counts match the cells
-    int32_t width, height;       // map size the counts were taken for
-    int64_t count[OBJECT_COUNT]; // cells holding each id 0..28 inside the map
-    int32_t start_x, start_y;    // the start cell last placed by map_set_object, or -1
+    int valid;                      // counts match the cells
+    int32_t width, height;          // map size the counts were taken for
+    int64_t count[OBJECT_ID_COUNT]; // cells holding each id 0..28 inside the map
+    int32_t start_x, start_y;       // the start cell last placed by map_set_object, or -1
 };
 
 struct Map {
@@ -221,7 +127,7 @@ int64_t map_count_object(int32_t object_id, int64_t stop_at);
 // Every cell of the map holding `from` gets object id `to`; long1/long2 stay.
 void map_replace_object(int32_t from, int32_t to);
 
-int object_is_limited(int32_t object_id); // 8, 10 and 11
+int object_is_limited(int32_t object_id); // the creatures: wolf, knight, knight II
 int placement_allowed(int32_t object_id); // 0 when a limited object has 500 cells already
 
 // ---- Cell strings -------------------------------------------------------------------------------
@@ -245,8 +151,3 @@ void catalogue_fill(); // every entry from OBJECT_LIST, for programs without a p
 // The entry of an object id, or nullptr for ids outside 0..100.
 const CatalogueEntry *catalogue_entry(int32_t object_id);
 const ObjectListItem *object_list_item(int32_t object_id); // nullptr for unknown ids
-
-// ---- Settings -----------------------------------------------------------------------------------
-
-// The values map_new gives; logoPath is left as it is.
-void game_settings_reset(GameSettings *settings);

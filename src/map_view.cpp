@@ -24,7 +24,7 @@ static void view_draw_tiles() {
             int32_t y = e.view_y + j;
             if (!map_cell_in_array(x, y)) continue;
             int32_t id = map_cell(x, y)->object_id;
-            if (id < 0 || id >= OBJECT_COUNT) continue;
+            if (id < 0 || id >= OBJECT_ID_COUNT) continue;
             sprite_display(id, TILE_SIZE * i, TILE_SIZE * j);
         }
     }

@@ -8,43 +8,38 @@
 const char *const PALETTE_TABS[PALETTE_TAB_COUNT] = {"landscape", "buildings", "enemys", "other"};
 
 // In palette order. NOTE: the names (with their typos and "\r" second lines) are shown to the
-// user as they are; the game player relies on the ids and defaults.
-const ObjectListItem OBJECT_LIST[OBJECT_COUNT] = {
-    {"landscape", 0, "weed", 1, 0, 0, "", "", ""},
-    {"landscape", 1, "tree", 0, 0, 0, "", "", ""},
-    {"landscape", 9, "Bush", 0, 0, 0, "", "", ""},
-    {"landscape", 12, "Palm", 0, 0, 0, "", "", ""},
-    {"buildings", 2, "wall", 0, 0, 0, "", "", ""},
-    {"buildings", 3, "wall II", 0, 0, 0, "", "", ""},
-    {"buildings", 17, "lamp", 0, 0, 0, "", "", ""},
-    {"buildings", 18, "Flare", 0, 0, 0, "", "", ""},
-    {"buildings", 20, "Gate Looked\rwalkable: yes with key", -1, 0, 0, "", "", ""},
-    {"buildings", 21, "Gate n/s Looked\rwalkable: yes with key", -1, 0, 0, "", "", ""},
-    {"buildings", 22, "Gate w/e\rwalkable: yes", -1, 0, 0, "", "", ""},
-    {"buildings", 23, "Gate n/s\rwalkable: yes", -1, 0, 0, "", "", ""},
-    {"buildings", 24, "Wood wall w/e", 0, 0, 0, "", "", ""},
-    {"buildings", 25, "Wood wall n/s", 0, 0, 0, "", "", ""},
-    {"buildings", 26, "Wood pole", 0, 0, 0, "", "", ""},
-    {"enemys", 6, "Prick", 1, 30, 0, "Attack", "", ""},
-    {"enemys", 7, "Bomb", 1, 20, 0, "Attack", "", ""},
-    {"enemys", 8, "Wolf\rmax: 500", -1, 100, 100, "Life", "Attack", ""},
-    {"enemys", 10, "Knight\rmax: 500", -1, 150, 150, "Life", "Attack", ""},
-    {"enemys", 11, "Knight II\rmax: 500", -1, 200, 200, "Life", "Attack", ""},
-    {"other", 4, "start", 1, 0, 0, "", "", ""},
-    {"other", 13, "end", -1, 0, 0, "", "", ""},
-    {"other", 5, "lifepack", 1, 50, 0, "Add Life", "", ""},
-    {"other", 14, "Beamer", 1, 0, 0, "X", "Y", ""},
-    {"other", 15, "Treasure", -1, 0, 0, "", "", ""},
-    {"other", 16, "MSG", -1, 0, 0, "", "", "MSG"},
-    {"other", 19, "Key", -1, 0, 0, "", "", ""},
-    {"other", 27, "Wood box", 1, 0, 0, "", "", ""},
-    {"other", 28, "Stone box", 0, 0, 0, "", "", ""},
-};
-
-const char *const SHADER_ITEMS[SHADER_COUNT] = {
-    "None",          "Radialblur", "Extreme Blur", "Black and White",
-    "Sharp",         "Oldscool",   "block waves",
-    "Water effect ", // NOTE: the trailing blank is part of the item
+// user as they are; the game player relies on the ids. The walk flags agree with the object
+// table's passage (tests/model/catalogue_test.cpp checks it).
+const ObjectListItem OBJECT_LIST[OBJECT_ID_COUNT] = {
+    {"landscape", OBJ_WEED, "weed", 1, "", "", ""},
+    {"landscape", OBJ_TREE, "tree", 0, "", "", ""},
+    {"landscape", OBJ_BUSH, "Bush", 0, "", "", ""},
+    {"landscape", OBJ_PALM, "Palm", 0, "", "", ""},
+    {"buildings", OBJ_WALL, "wall", 0, "", "", ""},
+    {"buildings", OBJ_WALL2, "wall II", 0, "", "", ""},
+    {"buildings", OBJ_LAMP, "lamp", 0, "", "", ""},
+    {"buildings", OBJ_FLARE, "Flare", 0, "", "", ""},
+    {"buildings", OBJ_GATE_WE_LOCKED, "Gate Looked\rwalkable: yes with key", -1, "", "", ""},
+    {"buildings", OBJ_GATE_NS_LOCKED, "Gate n/s Looked\rwalkable: yes with key", -1, "", "", ""},
+    {"buildings", OBJ_GATE_WE, "Gate w/e\rwalkable: yes", -1, "", "", ""},
+    {"buildings", OBJ_GATE_NS, "Gate n/s\rwalkable: yes", -1, "", "", ""},
+    {"buildings", OBJ_WOODWALL_WE, "Wood wall w/e", 0, "", "", ""},
+    {"buildings", OBJ_WOODWALL_NS, "Wood wall n/s", 0, "", "", ""},
+    {"buildings", OBJ_WOOD_POLE, "Wood pole", 0, "", "", ""},
+    {"enemys", OBJ_PRICK, "Prick", 1, "Attack", "", ""},
+    {"enemys", OBJ_BOMB, "Bomb", 1, "Attack", "", ""},
+    {"enemys", OBJ_WOLF, "Wolf\rmax: 500", -1, "Life", "Attack", ""},
+    {"enemys", OBJ_KNIGHT, "Knight\rmax: 500", -1, "Life", "Attack", ""},
+    {"enemys", OBJ_KNIGHT2, "Knight II\rmax: 500", -1, "Life", "Attack", ""},
+    {"other", OBJ_START, "start", 1, "", "", ""},
+    {"other", OBJ_END, "end", -1, "", "", ""},
+    {"other", OBJ_LIFEPACK, "lifepack", 1, "Add Life", "", ""},
+    {"other", OBJ_BEAMER, "Beamer", 1, "X", "Y", ""},
+    {"other", OBJ_TREASURE, "Treasure", -1, "", "", ""},
+    {"other", OBJ_MSG, "MSG", -1, "", "", "MSG"},
+    {"other", OBJ_KEY, "Key", -1, "", "", ""},
+    {"other", OBJ_WOOD_BOX, "Wood box", 1, "", "", ""},
+    {"other", OBJ_STONE_BOX, "Stone box", 0, "", "", ""},
 };
 
 // ---- Catalogue ----------------------------------------------------------------------------------
@@ -70,8 +65,9 @@ void catalogue_set(int32_t gadget, int32_t object_id, int32_t long1_default, int
 
 void catalogue_fill() {
     for (const ObjectListItem &item : OBJECT_LIST)
-        catalogue_set(item.object_id, item.object_id, item.long1_default, item.long2_default,
-                      item.long1_label, item.long2_label, item.string_label);
+        catalogue_set(item.object_id, item.object_id, object_long1_default(item.object_id),
+                      object_long2_default(item.object_id), item.long1_label, item.long2_label,
+                      item.string_label);
 }
 
 const CatalogueEntry *catalogue_entry(int32_t object_id) {

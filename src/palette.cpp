@@ -30,10 +30,11 @@ void palette_reset_cursor() {
 static void palette_add_tab_items(const char *tab) {
     for (const ObjectListItem &item : OBJECT_LIST) {
         if (std::strcmp(item.tab, tab) != 0) continue;
-        AddPaletteItem(item.object_id, item.object_id, item.name, item.walk, item.long1_default,
-                       item.long2_default, item.long1_label, item.long2_label, item.string_label);
+        AddPaletteItem(item.object_id, item.object_id, item.name, item.walk,
+                       object_long1_default(item.object_id), object_long2_default(item.object_id),
+                       item.long1_label, item.long2_label, item.string_label);
         // The first object starts selected (current_object is 0 at start).
-        if (item.object_id == OBJECT_WEED) gadget_set_state(item.object_id, 1);
+        if (item.object_id == OBJ_WEED) gadget_set_state(item.object_id, 1);
     }
 }
 

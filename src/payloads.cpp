@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "format/game_records.h"
+
 // ---------------------------------------------------------------------------------------------
 // Embedded blobs (src/payload_blobs.S)
 // ---------------------------------------------------------------------------------------------
@@ -19,11 +21,11 @@ MV_BLOB_SYMBOLS(zlib)
 // ---------------------------------------------------------------------------------------------
 
 const Payload g_payloads[] = {
-    {"Data.dat", MV_BLOB(data_standard), PAYLOAD_GAME_STANDARD},
-    {"Data.dat", MV_BLOB(data_low), PAYLOAD_GAME_LOW},
-    {"R3IEngine.dll", MV_BLOB(engine), PAYLOAD_GAME},
-    {"Morvellantic.exe", MV_BLOB(player), PAYLOAD_GAME},
-    {"zlib1.dll", MV_BLOB(zlib), PAYLOAD_ALWAYS},
+    {RECORD_DATA, MV_BLOB(data_standard), PAYLOAD_GAME_STANDARD},
+    {RECORD_DATA, MV_BLOB(data_low), PAYLOAD_GAME_LOW},
+    {RECORD_ENGINE, MV_BLOB(engine), PAYLOAD_GAME},
+    {GAME_PLAYER_NAME, MV_BLOB(player), PAYLOAD_GAME},
+    {RECORD_ZLIB, MV_BLOB(zlib), PAYLOAD_ALWAYS},
     {nullptr, nullptr, nullptr, PAYLOAD_ALWAYS},
 };
 

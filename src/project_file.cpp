@@ -5,30 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "src/include/zpac/zpac.h"
 #include "toolkit/files.h"
-#include "toolkit/memory.h"
 #include "toolkit/requesters.h"
 #include "toolkit/text.h"
-
-// ---------------------------------------------------------------------------------------------
-// Types
-// ---------------------------------------------------------------------------------------------
-
-// What a file holds, read and checked in full before the project in memory changes.
-struct ProjectEntries {
-    int32_t width;                       // entry 1
-    int32_t height;                      // entry 2
-    unsigned char *cells;                // entry 3 (mem_alloc), cells_size bytes
-    int64_t cells_size;                  // at most the whole cell array
-    std::vector<unsigned char> settings; // entry 4, at most sizeof(GameSettings)
-    std::vector<unsigned char> strings;  // entry 5, at most sizeof(CellStringTable)
-};
 
 // ---------------------------------------------------------------------------------------------
 // File names
@@ -63,11 +46,12 @@ static int project_write_pack(const std::string &temp) {
     std::string width = int_to_text(g_map.map_width);
     std::string height = int_to_text(g_map.map_height);
     int ok = ZPAC_CreatePack(temp.c_str(), 0);
-    ok &= ZPAC_AddMemoryPack(width.data(), (int32_t)width.size(), PROJECT_LEVEL);
-    ok &= ZPAC_AddMemoryPack(height.data(), (int32_t)height.size(), PROJECT_LEVEL);
-    ok &= ZPAC_AddMemoryPack(g_map.cells, (int32_t)PROJECT_CELL_BYTES, PROJECT_LEVEL);
-    ok &= ZPAC_AddMemoryPack(&g_map.settings, (int32_t)sizeof(GameSettings), PROJECT_LEVEL);
-    ok &= ZPAC_AddMemoryPack(&g_map.cell_strings, (int32_t)sizeof(CellStringTable), PROJECT_LEVEL);
+    ok &= ZPAC_AddMemoryPack(width.data(), (int32_t)width.size(), LEVEL_PACK_LEVEL);
+    ok &= ZPAC_AddMemoryPack(height.data(), (int32_t)height.size(), LEVEL_PACK_LEVEL);
+    ok &= ZPAC_AddMemoryPack(g_map.cells, (int32_t)LEVEL_CELL_BYTES, LEVEL_PACK_LEVEL);
+    ok &= ZPAC_AddMemoryPack(&g_map.settings, (int32_t)sizeof(GameSettings), LEVEL_PACK_LEVEL);
+    ok &=
+        ZPAC_AddMemoryPack(&g_map.cell_strings, (int32_t)sizeof(CellStringTable), LEVEL_PACK_LEVEL);
     ok &= ZPAC_ClosePack();
     return ok;
 }
@@ -102,68 +86,8 @@ int project_save(const char *file_name) {
 // Opening
 // ---------------------------------------------------------------------------------------------
 
-static std::string project_take_size(const unsigned char *block, int64_t size, const char *what,
-                                     int32_t *out) {
-    if (size > PROJECT_SIZE_TEXT_MAX)
-        return std::string("the map ") + what + " entry is " + int_to_text(size) + " bytes long";
-    int64_t value = text_to_int(std::string((const char *)block, (size_t)size).c_str());
-    if (value < MAP_SIZE_MIN || value > MAP_SIZE_MAX)
-        return std::string("the map ") + what + " " + int_to_text(value) + " is outside " +
-               int_to_text(MAP_SIZE_MIN) + ".." + int_to_text(MAP_SIZE_MAX);
-    *out = (int32_t)value;
-    return "";
-}
-
-static std::string project_too_large(const char *what, int64_t size, int64_t limit) {
-    return std::string("the ") + what + " entry holds " + int_to_text(size) +
-           " bytes, more than the " + int_to_text(limit) + " it may hold";
-}
-
-// Checks one entry and copies it out of the pack layer's block. "" when it is fine.
-static std::string project_take_entry(ProjectEntries *e, int index, const unsigned char *block,
-                                      int64_t size) {
-    switch (index) {
-    case 0:
-        return project_take_size(block, size, "width", &e->width);
-    case 1:
-        return project_take_size(block, size, "height", &e->height);
-    case 2:
-        if (size > PROJECT_CELL_LIMIT) return project_too_large("cell", size, PROJECT_CELL_LIMIT);
-        e->cells = (unsigned char *)mem_alloc(size);
-        if (!e->cells) return "there is not enough memory to read its cells";
-        std::memcpy(e->cells, block, (size_t)size);
-        e->cells_size = size;
-        return "";
-    case 3:
-        if (size > (int64_t)sizeof(GameSettings))
-            return project_too_large("game settings", size, sizeof(GameSettings));
-        e->settings.assign(block, block + size);
-        return "";
-    default:
-        if (size > (int64_t)sizeof(CellStringTable))
-            return project_too_large("cell text", size, sizeof(CellStringTable));
-        e->strings.assign(block, block + size);
-        return "";
-    }
-}
-
-// Reads the five entries of the open pack. Returns "" or why the file is refused.
-static std::string project_take_entries(ProjectEntries *e) {
-    int32_t count = ZPAC_PackFileCount();
-    if (count < PROJECT_ENTRY_COUNT)
-        return "it holds " + int_to_text(count) + " entries instead of " +
-               int_to_text(PROJECT_ENTRY_COUNT);
-    for (int i = 0; i < PROJECT_ENTRY_COUNT; i++) {
-        const unsigned char *block = (const unsigned char *)ZPAC_NextPackFile();
-        if (!block) return ZPAC_GetLastError();
-        std::string why = project_take_entry(e, i, block, ZPAC_PackFileSize());
-        if (!why.empty()) return why;
-    }
-    return "";
-}
-
 // Only here does the project in memory change: after every entry passed its checks.
-static void project_apply(const ProjectEntries *e) {
+static void project_apply(const LevelEntries *e) {
     g_map.map_width = e->width;
     g_map.map_height = e->height;
     std::memcpy(g_map.cells, e->cells, (size_t)e->cells_size);
@@ -172,29 +96,21 @@ static void project_apply(const ProjectEntries *e) {
     std::memcpy(&g_map.cell_strings, e->strings.data(), e->strings.size());
 }
 
+// A file the pack layer cannot open has been reported by it already; any other refusal is
+// shown here in one message.
 int project_read(const char *path) {
     if (!map_start()) return 0;
     std::string name = path ? path : "";
-    if (!ZPAC_ReadPack(name.c_str(), 0)) {
-        ZPAC_CloseReadPack(); // releases a file the failed read left open
-        return 0;
+    LevelEntries entries = LevelEntries();
+    std::string why;
+    LevelReadResult result = level_file_read(name.c_str(), &entries, &why);
+    if (result == LEVEL_READ_OK) project_apply(&entries);
+    level_entries_free(&entries);
+    if (result == LEVEL_READ_INVALID) {
+        std::string text = "\"" + name + "\" is not a valid Morvellantic project:\r\n" + why;
+        message_requester(PROJECT_OPEN_TITLE, text.c_str(), REQ_ICON_STOP);
     }
-    // The entries' own failures become part of the one message below.
-    int32_t show = g_zpac.show_messages;
-    g_zpac.show_messages = 0;
-    zpac_set_entry_limit(PROJECT_CELL_LIMIT);
-    ProjectEntries entries = ProjectEntries();
-    std::string why = project_take_entries(&entries);
-    zpac_set_entry_limit(0);
-    ZPAC_CloseReadPack();
-    g_zpac.show_messages = show;
-
-    if (why.empty()) project_apply(&entries);
-    mem_free(entries.cells);
-    if (why.empty()) return 1;
-    std::string text = "\"" + name + "\" is not a valid Morvellantic project:\r\n" + why;
-    message_requester(PROJECT_OPEN_TITLE, text.c_str(), REQ_ICON_STOP);
-    return 0;
+    return result == LEVEL_READ_OK;
 }
 
 int project_open(const char *file_name) {

@@ -1,23 +1,16 @@
-// Project files (".MVTC"): a ZPAC pack of five entries, in this order, key 0, level 9:
-//   1 map width as decimal text, 2 map height as decimal text, 3 the first 4,198,401 cell
-//   records (50,380,812 bytes), 4 the GameSettings record (1298 bytes), 5 the cell-text table
-//   (108,000 bytes).
-// The exported game reads the same bytes, so the layout never changes.
+// Project files (".MVTC"): the level file of format/level_file.h, saved from and opened into the
+// project in memory. The exported game reads the same bytes, so the layout never changes.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "format/level_file.h"
 #include "src/map_model.h"
 
-#define PROJECT_SUFFIX        ".MVTC"
-#define PROJECT_PATTERN       "Morvellantic (*.MVTC)|*.MVTC|Alle Dateien (*.*)|*.*"
-#define PROJECT_ENTRY_COUNT   5
-#define PROJECT_LEVEL         9
-#define PROJECT_CELL_BYTES    ((int64_t)MAP_SAVED_CELLS * (int64_t)sizeof(MapCell)) // 50,380,812
-#define PROJECT_CELL_LIMIT    ((int64_t)MAP_CELL_COUNT * (int64_t)sizeof(MapCell))  // the array
-#define PROJECT_SIZE_TEXT_MAX 32 // longest width/height entry read as text
-#define PROJECT_OPEN_TITLE    "Open"
-#define PROJECT_SAVE_TITLE    "Save"
+#define PROJECT_SUFFIX     ".MVTC"
+#define PROJECT_PATTERN    "Morvellantic (*.MVTC)|*.MVTC|Alle Dateien (*.*)|*.*"
+#define PROJECT_OPEN_TITLE "Open"
+#define PROJECT_SAVE_TITLE "Save"
 
 // The name a save writes to: `name` with ".MVTC" appended unless it already ends in it, compared
 // without regard to case ("LEVEL.mvtc" stays, "a.MVTCx" becomes "a.MVTCx.MVTC").

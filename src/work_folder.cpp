@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "format/game_records.h"
 #include "src/include/zpac/zpac.h"
 #include "src/payloads.h"
 #include "toolkit/files.h"
@@ -13,7 +14,6 @@
 // Module state
 // ---------------------------------------------------------------------------------------------
 
-ZlibState g_zlib;
 WorkFolderState g_work;
 
 // ---------------------------------------------------------------------------------------------
@@ -88,17 +88,8 @@ objnum zlib_load() {
     zlib_unload();
     g_work.workFolder = WorkFolder();
     if (!work_folder_is_ours(g_work.workFolder)) return 0;
-    std::string path = g_work.workFolder + ZLIB_FILE_NAME;
-    g_zlib.zlibLibrary = library_open(DYNAMIC_NUMBER, path.c_str());
-    if (!g_zlib.zlibLibrary) return 0;
-    g_zlib.zlibUncompress = (ZlibUncompressFn)library_symbol(g_zlib.zlibLibrary, "uncompress");
-    g_zlib.zlibCompress2 = (ZlibCompress2Fn)library_symbol(g_zlib.zlibLibrary, "compress2");
-    return g_zlib.zlibLibrary;
-}
-
-void zlib_unload() {
-    if (g_zlib.zlibLibrary) library_close(g_zlib.zlibLibrary);
-    g_zlib = ZlibState();
+    std::string path = g_work.workFolder + RECORD_ZLIB;
+    return zlib_load_file(path.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

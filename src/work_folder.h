@@ -5,23 +5,10 @@
 #pragma once
 #include <string>
 
+#include "src/include/zpac/zpac.h"
 #include "toolkit/objects.h"
 
 #define WORK_FOLDER_NAME "Morvellantic"
-#define ZLIB_FILE_NAME   "zlib1.dll" // name the zlib payload has in the work folder
-
-// zlib's compress2 and uncompress, as the loaded library exports them.
-typedef int (*ZlibCompress2Fn)(unsigned char *dest, unsigned long *dest_len,
-                               const unsigned char *source, unsigned long source_len, int level);
-typedef int (*ZlibUncompressFn)(unsigned char *dest, unsigned long *dest_len,
-                                const unsigned char *source, unsigned long source_len);
-
-// Shell state of the loaded zlib; lives for the process. The pack library only reads it.
-struct ZlibState {
-    objnum zlibLibrary;              // loaded "zlib1.dll", 0 when it could not be loaded
-    ZlibUncompressFn zlibUncompress; // its "uncompress", 0 when missing
-    ZlibCompress2Fn zlibCompress2;   // its "compress2", 0 when missing
-};
 
 // Where the work folder is; lives for the process.
 struct WorkFolderState {
@@ -29,7 +16,6 @@ struct WorkFolderState {
     std::string private_folder; // non-empty: this process uses its own folder (see below)
 };
 
-extern ZlibState g_zlib;
 extern WorkFolderState g_work;
 
 // The folder's path with a trailing "/": temp_directory() + "Morvellantic/", or the private
@@ -52,9 +38,6 @@ int RemoveWorkFolder();
 // Loads workFolder + "zlib1.dll" and looks up "uncompress" and "compress2" into g_zlib.
 // Returns the library handle, 0 when it cannot be loaded.
 objnum zlib_load();
-
-// Unloads zlib (when loaded) and clears g_zlib, so later pack operations report it missing.
-void zlib_unload();
 
 // For programs without a window (mvtc, tests, benchmarks): private folder, zlib payload written
 // and loaded, the pack library started with its messages on. Returns the zlib handle, 0 when

@@ -12,7 +12,7 @@
 // Painting a creature checks the limit on every pass while the button is held.
 static void BM_PlacementAllowedLargestMap(benchmark::State &state) {
     map_new(2048, 2048);
-    for (auto _ : state) benchmark::DoNotOptimize(placement_allowed(OBJECT_WOLF));
+    for (auto _ : state) benchmark::DoNotOptimize(placement_allowed(OBJ_WOLF));
 }
 BENCHMARK(BM_PlacementAllowedLargestMap)->Unit(benchmark::kMillisecond);
 
@@ -24,7 +24,7 @@ BENCHMARK(BM_MapNewLargest)->Unit(benchmark::kMillisecond);
 static void BM_CellStringSweep(benchmark::State &state) {
     map_new(100, 100);
     for (int i = 0; i < CELL_STRING_COUNT; i++) {
-        map_cell(i % 98 + 1, i / 98 + 1)->object_id = OBJECT_MESSAGE;
+        map_cell(i % 98 + 1, i / 98 + 1)->object_id = OBJ_MSG;
         cell_string_store(i % 98 + 1, i / 98 + 1, "text");
     }
     for (auto _ : state) cell_string_sweep();

@@ -55,7 +55,7 @@ BENCHMARK(BM_InputAndDraw)->Unit(benchmark::kMicrosecond);
 
 static void BM_InputAndDrawLocked(benchmark::State &state) {
     reset(100, 100);
-    map_cell(18, 12)->object_id = OBJECT_MESSAGE;
+    map_cell(18, 12)->object_id = OBJ_MSG;
     g_map.edit.lock_x = 300;
     g_map.edit.lock_y = 200;
     for (auto _ : state) {
@@ -70,12 +70,12 @@ BENCHMARK(BM_InputAndDrawLocked)->Unit(benchmark::kMicrosecond);
 // over all 4 million cells.
 static void BM_PaintCreatureOnLargestMap(benchmark::State &state) {
     reset(2048, 2048);
-    g_map.edit.current_object = OBJECT_WOLF;
+    g_map.edit.current_object = OBJ_WOLF;
     input_set_button(MOUSE_LEFT, 1);
     int i = 0;
     for (auto _ : state) {
         input_set_pointer(WINDOW_MAIN, (i % 40) * 16, ((i / 40) % 30) * 16);
-        if (i % 1200 == 0) map_replace_object(OBJECT_WOLF, OBJECT_WEED);
+        if (i % 1200 == 0) map_replace_object(OBJ_WOLF, OBJ_WEED);
         i++;
         map_input();
         map_draw();

@@ -35,7 +35,7 @@ void fill_varied_map() {
         while (y < 2048) {
             uint32_t r = next();
             int32_t run = 1 + (int32_t)(r >> 28);
-            int32_t id = (r & 0xFF) < 150 ? 0 : (int32_t)((r >> 8) % OBJECT_COUNT);
+            int32_t id = (r & 0xFF) < 150 ? 0 : (int32_t)((r >> 8) % OBJECT_ID_COUNT);
             for (int32_t k = 0; k < run && y < 2048; k++, y++) {
                 MapCell *c = map_cell(x, y);
                 c->object_id = id;
@@ -46,7 +46,7 @@ void fill_varied_map() {
     }
     for (int i = 0; i < CELL_STRING_COUNT; i++) {
         int32_t x = 1 + i, y = 1 + 2 * i;
-        map_cell(x, y)->object_id = OBJECT_MESSAGE;
+        map_cell(x, y)->object_id = OBJ_MSG;
         cell_string_store(x, y, ("Message number " + std::to_string(i)).c_str());
     }
 }
@@ -65,7 +65,7 @@ void BM_ProjectSave(benchmark::State &state) {
     for (auto _ : state)
         if (!project_write(p.c_str())) state.SkipWithError("save failed");
     state.counters["file_bytes"] = (double)path_size(p.c_str());
-    state.SetBytesProcessed(state.iterations() * PROJECT_CELL_BYTES);
+    state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
 }
 
 void BM_ProjectOpen(benchmark::State &state) {
@@ -75,22 +75,22 @@ void BM_ProjectOpen(benchmark::State &state) {
     for (auto _ : state)
         if (!project_read(p.c_str())) state.SkipWithError("open failed");
     state.counters["file_bytes"] = (double)path_size(p.c_str());
-    state.SetBytesProcessed(state.iterations() * PROJECT_CELL_BYTES);
+    state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
 }
 
 // The floor under every save: compress2 at level 9 of the cell entry alone, no file.
 void BM_Compress2CellEntry(benchmark::State &state) {
     prepare((int)state.range(0));
-    std::vector<unsigned char> out((size_t)PROJECT_CELL_BYTES * 2 + 32);
+    std::vector<unsigned char> out((size_t)LEVEL_CELL_BYTES * 2 + 32);
     unsigned long length = 0;
     for (auto _ : state) {
         length = (unsigned long)out.size();
         if (g_zlib.zlibCompress2(out.data(), &length, (const unsigned char *)g_map.cells,
-                                 (unsigned long)PROJECT_CELL_BYTES, 9) != 0)
+                                 (unsigned long)LEVEL_CELL_BYTES, 9) != 0)
             state.SkipWithError("compress2 failed");
     }
     state.counters["stored_bytes"] = (double)length;
-    state.SetBytesProcessed(state.iterations() * PROJECT_CELL_BYTES);
+    state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
 }
 
 // Argument 0: new 100 x 100 map; 1: full 2048 x 2048 map of varied objects.

@@ -54,7 +54,7 @@ void EditorTest::SetUp() {
     g_shell.quitRequested = 0;
     map_new(MAP_START_SIZE, MAP_START_SIZE);
     g_map.edit.lock_x = g_map.edit.lock_y = -1;
-    pick(OBJECT_WEED);
+    pick(OBJ_WEED);
     pass();
 }
 

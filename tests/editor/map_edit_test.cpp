@@ -11,10 +11,10 @@ class MapEditTest : public EditorTest {};
 // ---- Painting -----------------------------------------------------------------------------------
 
 TEST_F(MapEditTest, LeftClickPaintsTheCurrentObjectWithItsValues) {
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     const MapCell *c = map_cell(6, 3);
-    EXPECT_EQ(c->object_id, OBJECT_WOLF);
+    EXPECT_EQ(c->object_id, OBJ_WOLF);
     EXPECT_EQ(c->long1, 100);
     EXPECT_EQ(c->long2, 100);
     // The pointer still rests on the cell: the box names its values.
@@ -34,8 +34,8 @@ TEST_F(MapEditTest, PaintingUsesTheViewOffset) {
 }
 
 TEST_F(MapEditTest, SameObjectLeavesTheCellsValuesAlone) {
-    pick(OBJECT_KNIGHT);
-    map_cell(6, 3)->object_id = OBJECT_KNIGHT;
+    pick(OBJ_KNIGHT);
+    map_cell(6, 3)->object_id = OBJ_KNIGHT;
     map_cell(6, 3)->long1 = 7;
     map_cell(6, 3)->long2 = 8;
     left_click(100, 50);
@@ -64,26 +64,26 @@ TEST_F(MapEditTest, HeldButtonPaintsAlongThePointersPath) {
 }
 
 TEST_F(MapEditTest, StartObjectExistsOnlyOnce) {
-    pick(OBJECT_START);
+    pick(OBJ_START);
     left_click(5 * 16 + 3, 5 * 16 + 3);
     map_cell(5, 5)->long1 = 11;
     left_click(9 * 16 + 3, 9 * 16 + 3);
-    EXPECT_EQ(map_cell(9, 9)->object_id, OBJECT_START);
-    EXPECT_EQ(map_cell(5, 5)->object_id, OBJECT_WEED);
+    EXPECT_EQ(map_cell(9, 9)->object_id, OBJ_START);
+    EXPECT_EQ(map_cell(5, 5)->object_id, OBJ_WEED);
     EXPECT_EQ(map_cell(5, 5)->long1, 11);
-    EXPECT_EQ(map_count_object(OBJECT_START, 0), 1);
+    EXPECT_EQ(map_count_object(OBJ_START, 0), 1);
 }
 
 TEST_F(MapEditTest, FiveHundredCreaturesOfAKindAtMost) {
     map_new(200, 200);
     for (int i = 0; i < LIMITED_OBJECT_MAX; i++) map_set_object(50 + i / 100, 50 + i % 100, 10);
-    pick(OBJECT_KNIGHT);
+    pick(OBJ_KNIGHT);
     left_click(100, 50);
-    EXPECT_EQ(map_cell(6, 3)->object_id, OBJECT_WEED);
-    EXPECT_EQ(map_count_object(OBJECT_KNIGHT, 0), LIMITED_OBJECT_MAX);
-    pick(OBJECT_WOLF);
+    EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_WEED);
+    EXPECT_EQ(map_count_object(OBJ_KNIGHT, 0), LIMITED_OBJECT_MAX);
+    pick(OBJ_WOLF);
     left_click(100, 50);
-    EXPECT_EQ(map_cell(6, 3)->object_id, OBJECT_WOLF);
+    EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_WOLF);
 }
 
 // ---- Scrolling ----------------------------------------------------------------------------------
@@ -133,7 +133,7 @@ TEST_F(MapEditTest, NoScrollingWithoutKeyboardFocus) {
 // ---- Locking and the Properties box -------------------------------------------------------------
 
 TEST_F(MapEditTest, LockedCellTakesTheTypedValue) {
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     right_click(100, 50);
     ASSERT_EQ(g_map.edit.lock_x, 100);
@@ -148,13 +148,13 @@ TEST_F(MapEditTest, LockedCellTakesTheTypedValue) {
     // A left click on the map releases the lock and paints nothing.
     left_click(300, 300);
     EXPECT_EQ(g_map.edit.lock_x, -1);
-    EXPECT_EQ(map_cell(300 / 16, 300 / 16)->object_id, OBJECT_WEED);
+    EXPECT_EQ(map_cell(300 / 16, 300 / 16)->object_id, OBJ_WEED);
     left_click(300, 300);
-    EXPECT_EQ(map_cell(300 / 16, 300 / 16)->object_id, OBJECT_WOLF);
+    EXPECT_EQ(map_cell(300 / 16, 300 / 16)->object_id, OBJ_WOLF);
 }
 
 TEST_F(MapEditTest, ScrollingEndsTheLockSoNoOtherCellTakesTheValues) {
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     left_click(116, 50);
     right_click(100, 50);
@@ -170,7 +170,7 @@ TEST_F(MapEditTest, ScrollingEndsTheLockSoNoOtherCellTakesTheValues) {
 }
 
 TEST_F(MapEditTest, DigitsOnlyFieldsRefuseLetters) {
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     right_click(100, 50);
     retype(GADGET_LONG2_FIELD, "4x2");
@@ -233,14 +233,14 @@ TEST_F(MapEditTest, BoxFollowsThePointerAndHidesMissingValues) {
 // ---- Message texts ------------------------------------------------------------------------------
 
 TEST_F(MapEditTest, MessageTextIsStoredShownAgainAndSweptWhenPaintedOver) {
-    pick(OBJECT_MESSAGE);
+    pick(OBJ_MSG);
     left_click(5 * 16, 7 * 16);
     right_click(5 * 16, 7 * 16);
     retype(GADGET_STRING_FIELD, "Beware of the wolves");
     pass();
     left_click(300, 300); // releases the lock
     EXPECT_EQ(cell_string_text(cell_string_find(5, 7)), "Beware of the wolves");
-    map_cell(9, 9)->object_id = OBJECT_MESSAGE; // a sign without a text
+    map_cell(9, 9)->object_id = OBJ_MSG; // a sign without a text
     point(9 * 16, 9 * 16);
     pass();
     EXPECT_EQ(gadget_get_text(GADGET_STRING_FIELD), "");
@@ -255,7 +255,7 @@ TEST_F(MapEditTest, MessageTextIsStoredShownAgainAndSweptWhenPaintedOver) {
 
 TEST_F(MapEditTest, LongMessageIsCutToOneHundredBytes) {
     std::string text(120, 'm');
-    pick(OBJECT_MESSAGE);
+    pick(OBJ_MSG);
     left_click(40, 40);
     right_click(40, 40);
     gadget_set_text(GADGET_STRING_FIELD, text.c_str());

@@ -45,24 +45,24 @@ TEST_F(MapViewTest, CursorOutlineIsSeventeenPixelsAroundThePointersTile) {
 TEST_F(MapViewTest, NewMapShowsTreesAlongTheEdgesAndWeedInside) {
     point(-1, -1);
     pass();
-    EXPECT_TRUE(tile_shows(0, 5, OBJECT_TREE));
-    EXPECT_TRUE(tile_shows(5, 0, OBJECT_TREE));
-    EXPECT_TRUE(tile_shows(5, 5, OBJECT_WEED));
-    EXPECT_FALSE(tile_shows(5, 5, OBJECT_TREE));
+    EXPECT_TRUE(tile_shows(0, 5, OBJ_TREE));
+    EXPECT_TRUE(tile_shows(5, 0, OBJ_TREE));
+    EXPECT_TRUE(tile_shows(5, 5, OBJ_WEED));
+    EXPECT_FALSE(tile_shows(5, 5, OBJ_TREE));
     g_map.edit.view_x = 60;
     g_map.edit.view_y = 70;
     pass();
-    EXPECT_TRUE(tile_shows(39, 5, OBJECT_TREE));
-    EXPECT_TRUE(tile_shows(5, 29, OBJECT_TREE));
-    EXPECT_TRUE(tile_shows(38, 28, OBJECT_WEED));
+    EXPECT_TRUE(tile_shows(39, 5, OBJ_TREE));
+    EXPECT_TRUE(tile_shows(5, 29, OBJ_TREE));
+    EXPECT_TRUE(tile_shows(38, 28, OBJ_WEED));
 }
 
 TEST_F(MapViewTest, PaintedTileShowsItsIcon) {
-    pick(OBJECT_KNIGHT2);
+    pick(OBJ_KNIGHT2);
     left_click(16 * 7 + 4, 16 * 9 + 4);
     point(-1, -1);
     pass();
-    EXPECT_TRUE(tile_shows(7, 9, OBJECT_KNIGHT2));
+    EXPECT_TRUE(tile_shows(7, 9, OBJ_KNIGHT2));
 }
 
 TEST_F(MapViewTest, PointerOutsideTheWindowPutsTheCursorOnTheTopLeftTile) {

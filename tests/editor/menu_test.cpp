@@ -79,36 +79,36 @@ TEST_F(MenuTest, NewDrawsABorderAndResizeKeepsCells) {
     scripted_answer_input("200");
     choose(MENU_ITEM_RESIZE);
     EXPECT_EQ(map_cell(150, 150)->object_id, 7);
-    EXPECT_EQ(map_cell(199, 5)->object_id, OBJECT_TREE);
-    EXPECT_EQ(map_cell(99, 5)->object_id, OBJECT_WEED);
+    EXPECT_EQ(map_cell(199, 5)->object_id, OBJ_TREE);
+    EXPECT_EQ(map_cell(99, 5)->object_id, OBJ_WEED);
 }
 
 // ---- Clicks inside dialogs ----------------------------------------------------------------------
 
 TEST_F(MenuTest, ClickThatAnsweredADialogPaintsNothing) {
-    pick(OBJECT_TREE);
+    pick(OBJ_TREE);
     point(300, 200);
     // The Help box's OK lay over the map: pressed and released while the box was up.
     ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_HELP), 1);
     input_set_button(MOUSE_LEFT, 1);
     input_set_button(MOUSE_LEFT, 0);
     pass();
-    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJECT_WEED);
+    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJ_WEED);
     // The same quick click between two passes without a dialog paints.
     input_set_button(MOUSE_LEFT, 1);
     input_set_button(MOUSE_LEFT, 0);
     pass();
-    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJECT_TREE);
+    EXPECT_EQ(map_cell(300 / 16, 200 / 16)->object_id, OBJ_TREE);
 }
 
 // ---- Quit and close -----------------------------------------------------------------------------
 
 TEST_F(MenuTest, QuitEndsTheLoopAfterThePendingEventsAndOneMorePass) {
     ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_QUIT), 1);
-    event_post(EVENT_GADGET, WINDOW_MAIN, OBJECT_KNIGHT, EVENT_KIND_CLICKED);
+    event_post(EVENT_GADGET, WINDOW_MAIN, OBJ_KNIGHT, EVENT_KIND_CLICKED);
     int frames = screen_present_count();
     EXPECT_EQ(pass(), 0);
-    EXPECT_EQ(g_map.edit.current_object, OBJECT_KNIGHT); // dispatched after the quit
+    EXPECT_EQ(g_map.edit.current_object, OBJ_KNIGHT); // dispatched after the quit
     EXPECT_EQ(screen_present_count(), frames + 1);
 }
 
@@ -155,9 +155,9 @@ TEST_F(MenuTest, CloseBoxWhileAboutIsUpEndsOnlyAbout) {
 TEST_F(MenuTest, AboutPictureIsAGadgetOfTheAboutWindowWhileShown) {
     ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_ABOUT), 1);
     // A palette click ends the About window too, and is not seen by the main loop.
-    event_post(EVENT_GADGET, WINDOW_MAIN, OBJECT_KNIGHT, EVENT_KIND_CLICKED);
+    event_post(EVENT_GADGET, WINDOW_MAIN, OBJ_KNIGHT, EVENT_KIND_CLICKED);
     pass();
-    EXPECT_EQ(g_map.edit.current_object, OBJECT_WEED);
+    EXPECT_EQ(g_map.edit.current_object, OBJ_WEED);
     EXPECT_EQ(gadget_kind(GADGET_ABOUT_PICTURE), 0); // closed with its window
 }
 
@@ -187,11 +187,11 @@ TEST_F(MenuTest, ProjectSavedAndOpenedAgainThroughTheMenu) {
     scripted_answer_input("120");
     scripted_answer_input("80");
     choose(MENU_ITEM_NEW);
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     text_field_set(g_map.settings.title, sizeof g_map.settings.title, "Wolf Hunt");
     cell_string_store(3, 4, "hello");
-    map_cell(3, 4)->object_id = OBJECT_MESSAGE;
+    map_cell(3, 4)->object_id = OBJ_MSG;
 
     scripted_answer_file(base);
     choose(MENU_ITEM_SAVE_AS);
@@ -201,23 +201,23 @@ TEST_F(MenuTest, ProjectSavedAndOpenedAgainThroughTheMenu) {
     scripted_answer_input("60");
     scripted_answer_input("60");
     choose(MENU_ITEM_NEW);
-    ASSERT_EQ(map_cell(6, 3)->object_id, OBJECT_WEED);
+    ASSERT_EQ(map_cell(6, 3)->object_id, OBJ_WEED);
 
     scripted_answer_file(base + ".MVTC");
     choose(MENU_ITEM_LOAD);
     EXPECT_EQ(scripted_calls().back().title, "Open");
     EXPECT_EQ(g_map.map_width, 120);
     EXPECT_EQ(g_map.map_height, 80);
-    EXPECT_EQ(map_cell(6, 3)->object_id, OBJECT_WOLF);
+    EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_WOLF);
     EXPECT_EQ(map_cell(6, 3)->long1, 100);
     EXPECT_EQ(text_field_get(g_map.settings.title, sizeof g_map.settings.title), "Wolf Hunt");
     EXPECT_EQ(cell_string_text(cell_string_find(3, 4)), "hello");
-    EXPECT_EQ(map_cell(119, 40)->object_id, OBJECT_TREE);
+    EXPECT_EQ(map_cell(119, 40)->object_id, OBJ_TREE);
 }
 
 TEST_F(MenuTest, LoadWhileACellIsLockedKeepsTheLoadedValues) {
     std::string path = g_editor_home + "/locked.MVTC";
-    pick(OBJECT_WOLF);
+    pick(OBJ_WOLF);
     left_click(100, 50);
     scripted_answer_file(path);
     choose(MENU_ITEM_SAVE_AS);

@@ -6,9 +6,9 @@
 class PaletteTest : public EditorTest {};
 
 TEST_F(PaletteTest, StartsWithTheWholeCatalogueAndWeedPressed) {
-    EXPECT_EQ(g_palette.paletteCount, OBJECT_COUNT);
-    EXPECT_EQ(g_map.catalogue.count, OBJECT_COUNT);
-    for (int id = 0; id < OBJECT_COUNT; id++) {
+    EXPECT_EQ(g_palette.paletteCount, OBJECT_ID_COUNT);
+    EXPECT_EQ(g_map.catalogue.count, OBJECT_ID_COUNT);
+    for (int id = 0; id < OBJECT_ID_COUNT; id++) {
         EXPECT_EQ(g_map.catalogue.entries[id].gadget, id);
         EXPECT_EQ(g_map.catalogue.entries[id].object_id, id);
         EXPECT_EQ(gadget_kind(id), GADGET_KIND_IMAGE_BUTTON) << id;

@@ -33,7 +33,7 @@ static int write_project(const std::string &path) {
     zlib_load();
     ZPAC_Init(0);
     map_new(123, 77);
-    map_cell(6, 3)->object_id = OBJECT_WOLF;
+    map_cell(6, 3)->object_id = OBJ_WOLF;
     int ok = project_write(path.c_str());
     ZPAC_End();
     map_new(100, 100);
@@ -61,7 +61,7 @@ TEST(EditorStart, OpensTheQuotedCommandLineProjectAndCleansUpAtTheEnd) {
     EXPECT_EQ(g_shell.commandLineFile, project);
     EXPECT_EQ(g_map.map_width, 123);
     EXPECT_EQ(g_map.map_height, 77);
-    EXPECT_EQ(map_cell(6, 3)->object_id, OBJECT_WOLF);
+    EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_WOLF);
 
     std::string work = WorkFolder();
     EXPECT_EQ(folder_names(work), std::set<std::string>{"zlib1.dll"});

@@ -159,7 +159,7 @@ TEST(PackedPayloads, SameAsPackingNowAndOnlyForTheirOwnBytes) {
 TEST_F(ExportGameTest, MenuExportBuildsTheGameFromTheProject) {
     REQUIRE_GAME_PAYLOADS();
     g_map.settings.lowPolygon = 0;
-    map_cell(5, 6)->object_id = OBJECT_START;
+    map_cell(5, 6)->object_id = OBJ_START;
     scripted_answer_file(path("mygame"));
     scripted_answer_message(REQ_ANSWER_YES);
     ASSERT_EQ(ExportGame(), 1) << g_export.error;
@@ -191,7 +191,7 @@ TEST_F(ExportGameTest, MenuExportBuildsTheGameFromTheProject) {
     ASSERT_EQ(project_read(path("Map.MVTC").c_str()), 1);
     EXPECT_EQ(g_map.map_width, 60);
     EXPECT_EQ(g_map.map_height, 70);
-    EXPECT_EQ(map_cell(5, 6)->object_id, OBJECT_START);
+    EXPECT_EQ(map_cell(5, 6)->object_id, OBJ_START);
     EXPECT_EQ(text_field_get(g_map.settings.title, sizeof g_map.settings.title), "Export test");
 }
 

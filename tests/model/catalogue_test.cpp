@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "src/map_model.h"
 
@@ -20,6 +21,45 @@ TEST(ObjectList, CoversEachIdOnceInPaletteOrder) {
     EXPECT_EQ(*ids.begin(), 0);
     EXPECT_EQ(*ids.rbegin(), 28);
     EXPECT_EQ(OBJECT_LIST[14].object_id, 26); // "Wood pole", eleventh of "buildings"
+}
+
+// What a tooltip tells the user about walking onto the object: the line the walk flag appends,
+// else the second line of the name (the gates say it there).
+enum WalkClaim { CLAIMS_NOTHING, CLAIMS_YES, CLAIMS_NO, CLAIMS_WITH_KEY };
+
+WalkClaim tooltip_walk_claim(const ObjectListItem &item) {
+    if (item.walk == 1) return CLAIMS_YES;
+    if (item.walk == 0) return CLAIMS_NO;
+    std::string name = item.name;
+    size_t line = name.find('\r');
+    std::string second = line == std::string::npos ? "" : name.substr(line + 1);
+    if (second == "walkable: yes with key") return CLAIMS_WITH_KEY;
+    if (second == "walkable: yes") return CLAIMS_YES;
+    return CLAIMS_NOTHING;
+}
+
+// The game's passage table and the editor's tooltips describe the same objects: "yes" is free
+// ground or the pushable wood box, "no" blocks, "with key" is a locked gate.
+TEST(ObjectList, TooltipsAgreeWithTheGamesPassage) {
+    int claims = 0;
+    for (const ObjectListItem &item : OBJECT_LIST) {
+        ObjectPassage passage = object_passage(item.object_id);
+        switch (tooltip_walk_claim(item)) {
+        case CLAIMS_YES:
+            EXPECT_TRUE(passage == PASS_FREE || passage == PASS_PUSH) << item.name;
+            break;
+        case CLAIMS_NO:
+            EXPECT_EQ(passage, PASS_BLOCK) << item.name;
+            break;
+        case CLAIMS_WITH_KEY:
+            EXPECT_EQ(passage, PASS_KEY) << item.name;
+            break;
+        case CLAIMS_NOTHING:
+            continue;
+        }
+        claims++;
+    }
+    EXPECT_GE(claims, 20) << "most objects say whether they can be walked on";
 }
 
 TEST(Catalogue, FillGivesDefaultsAndLabelsById) {
@@ -68,12 +108,6 @@ TEST(Catalogue, LookupsOutsideTheCatalogueGiveNothing) {
 TEST(Catalogue, LimitedObjectsAreTheThreeCreatures) {
     for (int32_t id = -1; id <= 100; id++)
         EXPECT_EQ(object_is_limited(id), id == 8 || id == 10 || id == 11) << id;
-}
-
-TEST(ShaderList, ItemsInOrder) {
-    EXPECT_STREQ(SHADER_ITEMS[0], "None");
-    EXPECT_STREQ(SHADER_ITEMS[5], "Oldscool");
-    EXPECT_STREQ(SHADER_ITEMS[7], "Water effect ");
 }
 
 } // namespace

@@ -231,29 +231,29 @@ static int64_t brute_count(int32_t id) {
 }
 
 TEST_F(MapModelTest, KeptCountsFollowPaintingResizingAndDirectWrites) {
-    const int32_t ids[] = {OBJECT_START, OBJECT_WOLF, OBJECT_KNIGHT, OBJECT_WEED, OBJECT_TREE};
+    const int32_t ids[] = {OBJ_START, OBJ_WOLF, OBJ_KNIGHT, OBJ_WEED, OBJ_TREE};
     auto check = [&](const char *step) {
         for (int32_t id : ids)
             EXPECT_EQ(map_count_object(id, 0), brute_count(id)) << step << " id " << id;
     };
     check("new");
-    paint(5, 5, OBJECT_WOLF);
-    paint(5, 5, OBJECT_KNIGHT); // replaces the wolf
-    paint(90, 90, OBJECT_WOLF);
+    paint(5, 5, OBJ_WOLF);
+    paint(5, 5, OBJ_KNIGHT); // replaces the wolf
+    paint(90, 90, OBJ_WOLF);
     check("painted");
     map_resize(60, 60); // (90, 90) leaves the map
     check("shrunk");
     map_resize(100, 100);
     check("grown");
-    map_cell(7, 7)->object_id = OBJECT_WOLF; // a direct write, then the promised invalidation
+    map_cell(7, 7)->object_id = OBJ_WOLF; // a direct write, then the promised invalidation
     map_tally_invalidate();
     check("direct write");
-    paint(10, 10, OBJECT_START);
-    map_replace_object(OBJECT_START, OBJECT_WEED); // the remembered start cell
+    paint(10, 10, OBJ_START);
+    map_replace_object(OBJ_START, OBJ_WEED); // the remembered start cell
     check("start removed");
-    paint(11, 11, OBJECT_START);
-    paint(12, 12, OBJECT_START);
-    map_replace_object(OBJECT_START, OBJECT_WEED); // two of them: a full pass
+    paint(11, 11, OBJ_START);
+    paint(12, 12, OBJ_START);
+    map_replace_object(OBJ_START, OBJ_WEED); // two of them: a full pass
     check("starts removed");
-    EXPECT_EQ(map_cell(11, 11)->object_id, OBJECT_WEED);
+    EXPECT_EQ(map_cell(11, 11)->object_id, OBJ_WEED);
 }

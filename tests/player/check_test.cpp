@@ -28,8 +28,8 @@ class CheckTest : public PlayerFolderTest {
         LevelSpec desc = level_spec_default();
         text_field_set(desc.settings.title, 50, "Crypt of Tests");
         text_field_set(desc.settings.startMessage, 200, "Find the key!");
-        desc.cells.push_back({5 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_START, 0, 0}});
-        desc.cells.push_back({6 * MAP_ARRAY_SIDE + 5, MapCell{OBJECT_WOLF, 100, 100}});
+        desc.cells.push_back({5 * MAP_ARRAY_SIDE + 5, MapCell{OBJ_START, 0, 0}});
+        desc.cells.push_back({6 * MAP_ARRAY_SIDE + 5, MapCell{OBJ_WOLF, 100, 100}});
         Bytes archive = fixture_zip({{"data/", {}},
                                      {"data/metallic03/65.png", fixture_png(8, 12)},
                                      {"data/Blur.hlsl", text_bytes("// shader")}});

@@ -12,11 +12,11 @@
 #include <png.h>
 #include <vorbis/vorbisenc.h>
 
+#include "format/game_settings.h"
 #include "gfx/memory_packer.h"
 #include "player/game_zip.h"
 #include "player/player.h"
 #include "src/include/zpac/zpac.h"
-#include "src/work_folder.h"
 #include "toolkit/text.h"
 
 #ifndef MV_TEST_ZLIB
@@ -61,7 +61,7 @@ int fixture_zlib_ready() {
 
 LevelSpec level_spec_default() {
     LevelSpec desc;
-    level_default_settings(&desc.settings);
+    game_settings_default(&desc.settings);
     return desc;
 }
 

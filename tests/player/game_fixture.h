@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "src/map_model.h"
+#include "format/level_records.h"
+#include "format/objects.h"
 
 typedef std::vector<uint8_t> Bytes;
 

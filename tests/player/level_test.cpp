@@ -1,8 +1,9 @@
-// Reading "Map.MVTC" with the player's own pack reader and zlib copy.
+// Reading "Map.MVTC" with the shared level reader and the game's own zlib copy.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "player/player.h"
 #include "tests/player/game_fixture.h"
@@ -38,23 +39,35 @@ TEST_F(LevelTest, ReadsSizeCellsSettingsAndTexts) {
     text_field_set(desc.settings.title, 50, std::string(50, 'T').c_str()); // fills the field
     int32_t shader = 5;
     memcpy((char *)&desc.settings + offsetof(GameSettings, shader), &shader, 4);
-    desc.cells.push_back({7 * MAP_ARRAY_SIDE + 9, MapCell{10, 150, 160}});
+    desc.cells.push_back({7 * MAP_ARRAY_SIDE + 9, MapCell{OBJ_KNIGHT, 150, 160}});
+    desc.cells.push_back({119 * MAP_ARRAY_SIDE + 2047, MapCell{OBJ_KEY, 1, 2}}); // the last cell
+    desc.cells.push_back({120 * MAP_ARRAY_SIDE + 5, MapCell{OBJ_WOLF, 9, 9}});   // beyond width
     GameLevel level;
     ASSERT_EQ(read(fixture_level(desc), &level), 1) << g_player.error;
     EXPECT_EQ(level.width, 120);
     EXPECT_EQ(level.height, 2048);
     EXPECT_EQ(text_field_get(level.settings.title, 50), std::string(50, 'T'));
     EXPECT_EQ(setting(level.settings, offsetof(GameSettings, shader)), 5);
-    const MapCell &knight = level.cells[7 * MAP_ARRAY_SIDE + 9];
-    EXPECT_EQ(knight.object_id, 10);
+    MapCell knight = game_level_cell(&level, 7, 9);
+    EXPECT_EQ(knight.object_id, OBJ_KNIGHT);
     EXPECT_EQ(knight.long1, 150);
     EXPECT_EQ(knight.long2, 160);
-    EXPECT_EQ(level.cells[0].object_id, 1); // the border
+    EXPECT_EQ(game_level_cell(&level, 0, 0).object_id, OBJ_TREE); // the border
+    EXPECT_EQ(game_level_cell(&level, 119, 2047).object_id, OBJ_KEY);
+    EXPECT_EQ(game_level_cell(&level, 119, 2047).long2, 2);
     EXPECT_EQ(level.strings.size(), (size_t)CELL_STRING_COUNT);
+    // Only the map is kept: cells beyond its size read as empty ground.
+    EXPECT_EQ(level.cells.size(), (size_t)120 * 2048);
+    for (auto xy : {std::make_pair(120, 5), std::make_pair(-1, 0), std::make_pair(0, 2048)}) {
+        MapCell outside = game_level_cell(&level, xy.first, xy.second);
+        EXPECT_EQ(outside.object_id, OBJ_WEED) << xy.first << "," << xy.second;
+        EXPECT_EQ(outside.long1, 0);
+    }
 }
 
 TEST_F(LevelTest, BadSizesAreRefused) {
-    const char *bad[] = {"0", "2049", "-5", "abc", "99999999999"};
+    // The limits the editor opens projects with: 50..2048.
+    const char *bad[] = {"0", "49", "2049", "-5", "abc", "99999999999"};
     for (const char *width : bad) {
         LevelSpec desc = level_spec_default();
         desc.width = width;
@@ -93,14 +106,7 @@ TEST_F(LevelTest, ForeignAndDamagedFilesAreRefused) {
     Bytes pack = fixture_level(level_spec_default());
     pack.resize(pack.size() / 2); // the cell entry is cut
     EXPECT_EQ(read(pack, &level), 0);
-    EXPECT_NE(g_player.error.find("cannot read the cells"), std::string::npos) << g_player.error;
-}
-
-TEST_F(LevelTest, ShaderNames) {
-    EXPECT_STREQ(level_shader_name(0), "None");
-    EXPECT_STREQ(level_shader_name(7), "Water effect ");
-    EXPECT_STREQ(level_shader_name(8), "unknown");
-    EXPECT_STREQ(level_shader_name(-1), "unknown");
+    EXPECT_NE(g_player.error.find("entry 3 is damaged"), std::string::npos) << g_player.error;
 }
 
 } // namespace

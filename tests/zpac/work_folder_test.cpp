@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "format/game_records.h"
 #include "src/include/zpac/zpac.h"
 #include "src/payloads.h"
 #include "src/work_folder.h"
@@ -65,7 +66,7 @@ class WorkFolderTest : public ::testing::Test {
         return names;
     }
     static std::string zlib_blob() {
-        const Payload *p = payload_find(ZLIB_FILE_NAME, 0);
+        const Payload *p = payload_find(RECORD_ZLIB, 0);
         return p ? std::string((const char *)p->start, (size_t)payload_size(p)) : "";
     }
 };

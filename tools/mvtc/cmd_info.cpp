@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "format/game_settings.h"
 #include "src/map_model.h"
 #include "src/project_file.h"
 #include "toolkit/code_page.h"
@@ -94,11 +95,6 @@ static std::string info_object_name(int32_t id) {
     return name.substr(0, name.find('\r'));
 }
 
-static std::string info_shader_name(int32_t shader) {
-    if (shader < 0 || shader >= SHADER_COUNT) return "unknown";
-    return SHADER_ITEMS[shader];
-}
-
 // "on"/"off" for switches; counts are only marked when they are off.
 static std::string info_state(const InfoNumber &n) {
     if (!n.is_switch) return n.value ? "" : " (off)";
@@ -153,7 +149,7 @@ static std::vector<InfoNumber> info_win_conditions() {
 // Cells inside the map per object id (ids outside the catalogue are counted too).
 static std::map<int32_t, int64_t> info_object_counts() {
     std::map<int32_t, int64_t> counts;
-    for (int32_t id = 0; id < OBJECT_COUNT; id++) counts[id] = 0;
+    for (int32_t id = 0; id < OBJECT_ID_COUNT; id++) counts[id] = 0;
     for (int32_t x = 0; x < g_map.map_width; x++) {
         const MapCell *column = map_cell(x, 0);
         for (int32_t y = 0; y < g_map.map_height; y++) counts[column[y].object_id]++;
@@ -187,7 +183,7 @@ static void info_print_text(const char *file) {
     info_line("size", int_to_text(g_map.map_width) + " x " + int_to_text(g_map.map_height));
     for (const InfoText &t : info_texts()) info_line(t.label, info_quote(t.value));
     info_line("shader", int_to_text(g_map.settings.shader) + " " +
-                            info_quote(info_shader_name(g_map.settings.shader)));
+                            info_quote(game_shader_name(g_map.settings.shader)));
     info_print_rows("switches", info_switches());
     info_print_rows("win conditions", info_win_conditions());
     std::printf("objects inside the map:\n");
@@ -213,7 +209,7 @@ static void info_print_json(const char *file) {
     for (const InfoText &t : info_texts())
         std::printf("  \"%s\": %s,\n", t.key, info_quote(t.value).c_str());
     std::printf("  \"shader\": {\"index\": %d, \"name\": %s},\n", g_map.settings.shader,
-                info_quote(info_shader_name(g_map.settings.shader)).c_str());
+                info_quote(game_shader_name(g_map.settings.shader)).c_str());
     std::printf("  \"switches\": {");
     info_print_numbers(info_switches());
     std::printf("},\n  \"win_conditions\": {");

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 
-#include "src/work_folder.h"
 #include "toolkit/byte_order.h"
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
@@ -30,6 +29,7 @@ static const int ZLIB_BUF_ERROR = -5;
 // ---------------------------------------------------------------------------------------------
 
 ZpacState g_zpac;
+ZlibState g_zlib;
 
 // ---------------------------------------------------------------------------------------------
 // Private helpers
@@ -115,6 +115,19 @@ objnum ZPAC_Init(int32_t show_messages) {
     return g_zlib.zlibLibrary;
 }
 
+objnum zlib_load_file(const char *path) {
+    g_zlib.zlibLibrary = library_open(DYNAMIC_NUMBER, path);
+    if (!g_zlib.zlibLibrary) return 0;
+    g_zlib.zlibUncompress = (ZlibUncompressFn)library_symbol(g_zlib.zlibLibrary, "uncompress");
+    g_zlib.zlibCompress2 = (ZlibCompress2Fn)library_symbol(g_zlib.zlibLibrary, "compress2");
+    return g_zlib.zlibLibrary;
+}
+
+void zlib_unload() {
+    if (g_zlib.zlibLibrary) library_close(g_zlib.zlibLibrary);
+    g_zlib = ZlibState();
+}
+
 int ZPAC_End() {
     zpac_free_read_buffers();
     zpac_close_files();
@@ -122,7 +135,7 @@ int ZPAC_End() {
     g_zpac.read_count = 0;
     g_zpac.read_index = 0;
     g_zpac.last_size = 0;
-    // NOTE: clears the shell's zlib record too, so a pack call after the end reports zlib as
+    // NOTE: clears the program's zlib record too, so a pack call after the end reports zlib as
     // missing instead of calling into an unloaded library.
     zlib_unload();
     return 0;

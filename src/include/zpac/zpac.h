@@ -6,8 +6,9 @@
 //
 // All integers are little-endian. One pack may be open for writing and one for reading at a time.
 // Every failure is returned as 0, kept as the last error text and, when messages are on, shown in a
-// message box titled "ZPAC Error:". zlib is not linked in: the shell loads it at run time
-// (src/work_folder.h, g_zlib) and every operation fails while it is missing.
+// message box titled "ZPAC Error:". zlib is not linked in: each program loads it at run time into
+// g_zlib (the editor from its work folder, the game from its own files) and every operation fails
+// while it is missing.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +18,19 @@
 #define ZPAC_MESSAGE_TITLE "ZPAC Error:"
 #define ZPAC_MESSAGE_LEAD  "There was an error in the ZPAC library:\r\n"
 #define ZPAC_READ_BUFFER   16384 // file buffer given to a pack being read
+
+// zlib's compress2 and uncompress, as the loaded library exports them.
+typedef int (*ZlibCompress2Fn)(unsigned char *dest, unsigned long *dest_len,
+                               const unsigned char *source, unsigned long source_len, int level);
+typedef int (*ZlibUncompressFn)(unsigned char *dest, unsigned long *dest_len,
+                                const unsigned char *source, unsigned long source_len);
+
+// The loaded zlib; lives for the process. The program fills it, the pack library only reads it.
+struct ZlibState {
+    objnum zlibLibrary;              // loaded "zlib1.dll", 0 when it could not be loaded
+    ZlibUncompressFn zlibUncompress; // its "uncompress", 0 when missing
+    ZlibCompress2Fn zlibCompress2;   // its "compress2", 0 when missing
+};
 
 // Process-wide state of the library; zero when the process starts.
 struct ZpacState {
@@ -41,6 +55,15 @@ struct ZpacState {
 };
 
 extern ZpacState g_zpac;
+extern ZlibState g_zlib;
+
+// Loads the zlib library at `path` into g_zlib and looks up "uncompress" and "compress2".
+// Returns the library's handle, 0 when it cannot be loaded. A library without the two functions
+// stays loaded with them left 0: every pack operation then reports zlib as missing.
+objnum zlib_load_file(const char *path);
+// Unloads zlib (when loaded) and clears g_zlib, so later pack operations report it missing.
+// ZPAC_End calls it.
+void zlib_unload();
 
 // Returns the zlib library handle: non-zero when zlib is usable.
 objnum ZPAC_Init(int32_t show_messages);

@@ -1,8 +1,8 @@
 // Music and logo files keep their own format under fixed names ("Music.ogg" may be a WAV file,
 // "Logo.png" a BMP or JPEG), so their kind is told by their first bytes.
-#include <cstring>
+#include "format/media_kind.h"
 
-#include "player/player.h"
+#include <cstring>
 
 struct MediaMagic {
     MediaKind kind;    // what the bytes mean
@@ -55,4 +55,12 @@ const char *media_kind_name(MediaKind kind) {
     default:
         return "unknown";
     }
+}
+
+int media_is_audio(MediaKind kind) {
+    return kind == MEDIA_OGG || kind == MEDIA_WAV;
+}
+
+int media_is_image(MediaKind kind) {
+    return kind == MEDIA_PNG || kind == MEDIA_BMP || kind == MEDIA_JPEG;
 }
