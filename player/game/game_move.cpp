@@ -1,0 +1,145 @@
+// The hero's movement: a circle of GAME_HERO_RADIUS pushed out of every blocking cell and every
+// creature it overlaps after a step. Pushing from the nearest point of a cell's square slides the
+// hero along walls at any angle and rounds it past corners; a step is always shorter than the
+// radius, so the centre never crosses into a cell and nothing can be walked through.
+#include <algorithm>
+
+#include "player/game/game.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define MOVE_PUSH_ROUNDS 4 // push-out passes; an inside corner needs two, the rest guards
+
+// ---- Pushing out --------------------------------------------------------------------------------
+
+static int32_t clamp32(int32_t v, int32_t low, int32_t high) {
+    return v < low ? low : v > high ? high : v;
+}
+
+// (vx, vy) lengthened to at least `length`; each part rounded away from zero, so the result is
+// never shorter than asked.
+static void stretch(int64_t *vx, int64_t *vy, int64_t length) {
+    int64_t d = game_isqrt((uint64_t)(*vx * *vx + *vy * *vy));
+    int64_t ax = *vx < 0 ? -*vx : *vx, ay = *vy < 0 ? -*vy : *vy;
+    ax = (ax * length + d - 1) / d;
+    ay = (ay * length + d - 1) / d;
+    *vx = *vx < 0 ? -ax : ax;
+    *vy = *vy < 0 ? -ay : ay;
+}
+
+// Pushes the circle at (*x, *y) out of cell (cx, cy); 1 when it moved.
+static int push_out_of_cell(int32_t *x, int32_t *y, int32_t radius, int32_t cx, int32_t cy) {
+    int32_t x0 = cx * GAME_UNIT, y0 = cy * GAME_UNIT;
+    int32_t nx = clamp32(*x, x0, x0 + GAME_UNIT), ny = clamp32(*y, y0, y0 + GAME_UNIT);
+    int64_t vx = *x - nx, vy = *y - ny;
+    if (vx * vx + vy * vy >= (int64_t)radius * radius) return 0;
+    if (vx == 0 && vy == 0) {
+        // The centre is on the square's edge: leave by the nearest side.
+        int32_t left = *x - x0, right = x0 + GAME_UNIT - *x, top = *y - y0,
+                bottom = y0 + GAME_UNIT - *y;
+        int32_t least = std::min(std::min(left, right), std::min(top, bottom));
+        if (least == left)
+            *x = x0 - radius;
+        else if (least == right)
+            *x = x0 + GAME_UNIT + radius;
+        else if (least == top)
+            *y = y0 - radius;
+        else
+            *y = y0 + GAME_UNIT + radius;
+        return 1;
+    }
+    stretch(&vx, &vy, radius);
+    *x = nx + (int32_t)vx, *y = ny + (int32_t)vy;
+    return 1;
+}
+
+// Pushes the circle at (*x, *y) away from the point (px, py) to `distance`; 1 when it moved.
+static int push_out_of_point(int32_t *x, int32_t *y, int32_t distance, int32_t px, int32_t py) {
+    int64_t vx = *x - px, vy = *y - py;
+    if (vx * vx + vy * vy >= (int64_t)distance * distance) return 0;
+    if (vx == 0 && vy == 0) vy = -1; // exactly on top: step back north, the same on every run
+    stretch(&vx, &vy, distance);
+    *x = px + (int32_t)vx, *y = py + (int32_t)vy;
+    return 1;
+}
+
+static int push_out_of_cells(const World *world, int32_t *x, int32_t *y, int32_t radius) {
+    int moved = 0;
+    int32_t x0 = world_unit_cell(*x - radius), x1 = world_unit_cell(*x + radius);
+    int32_t y0 = world_unit_cell(*y - radius), y1 = world_unit_cell(*y + radius);
+    for (int32_t cy = y0; cy <= y1; cy++)
+        for (int32_t cx = x0; cx <= x1; cx++)
+            if (world_cell_blocks(world, cx, cy)) moved |= push_out_of_cell(x, y, radius, cx, cy);
+    return moved;
+}
+
+// ---- Creatures ----------------------------------------------------------------------------------
+
+// Calls visit(entity number) for every creature filed in a block within `reach` of (x, y).
+template <typename Visit>
+static void creatures_near(const World *world, int32_t x, int32_t y, int32_t reach, Visit visit) {
+    if (world->buckets.empty()) return;
+    int32_t bx0 = std::max(0, world_unit_cell(x - reach) / GAME_BUCKET);
+    int32_t by0 = std::max(0, world_unit_cell(y - reach) / GAME_BUCKET);
+    int32_t bx1 = std::min(world->bucket_cols - 1, world_unit_cell(x + reach) / GAME_BUCKET);
+    int32_t by1 = std::min(world->bucket_rows - 1, world_unit_cell(y + reach) / GAME_BUCKET);
+    for (int32_t by = by0; by <= by1; by++)
+        for (int32_t bx = bx0; bx <= bx1; bx++)
+            for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) visit(i);
+}
+
+static int push_out_of_creatures(const World *world, int32_t *x, int32_t *y) {
+    const int32_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
+    int moved = 0;
+    creatures_near(world, *x, *y, reach, [&](int32_t i) {
+        const Entity &e = world->entities[i];
+        moved |= push_out_of_point(x, y, reach, e.x, e.y);
+    });
+    return moved;
+}
+
+// ---- Checks -------------------------------------------------------------------------------------
+
+int world_circle_blocked(const World *world, int32_t x, int32_t y, int32_t radius) {
+    int32_t x0 = world_unit_cell(x - radius), x1 = world_unit_cell(x + radius);
+    int32_t y0 = world_unit_cell(y - radius), y1 = world_unit_cell(y + radius);
+    for (int32_t cy = y0; cy <= y1; cy++)
+        for (int32_t cx = x0; cx <= x1; cx++) {
+            if (!world_cell_blocks(world, cx, cy)) continue;
+            int64_t vx = x - clamp32(x, cx * GAME_UNIT, (cx + 1) * GAME_UNIT);
+            int64_t vy = y - clamp32(y, cy * GAME_UNIT, (cy + 1) * GAME_UNIT);
+            if (vx * vx + vy * vy < (int64_t)radius * radius) return 1;
+        }
+    return 0;
+}
+
+static int hero_overlaps(const World *world, int32_t x, int32_t y) {
+    if (world_circle_blocked(world, x, y, GAME_HERO_RADIUS)) return 1;
+    const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
+    int hit = 0;
+    creatures_near(world, x, y, (int32_t)reach, [&](int32_t i) {
+        int64_t vx = x - world->entities[i].x, vy = y - world->entities[i].y;
+        if (vx * vx + vy * vy < reach * reach) hit = 1;
+    });
+    return hit;
+}
+
+// ---- Moving -------------------------------------------------------------------------------------
+
+void hero_move(World *world, int32_t dx, int32_t dy) {
+    Entity *hero = &world->entities[0];
+    int32_t x = hero->x + dx, y = hero->y + dy;
+    for (int round = 0; round < MOVE_PUSH_ROUNDS; round++) {
+        int moved = push_out_of_cells(world, &x, &y, GAME_HERO_RADIUS);
+        moved |= push_out_of_creatures(world, &x, &y);
+        if (!moved) break;
+    }
+    // NOTE: pushes that fight each other (a creature wedged against a wall) may not settle;
+    // then the hero tries each axis alone, and stays put when neither is free.
+    if (hero_overlaps(world, x, y)) {
+        x = hero->x + dx, y = hero->y;
+        if (hero_overlaps(world, x, y)) x = hero->x, y = hero->y + dy;
+        if (hero_overlaps(world, x, y)) x = hero->x, y = hero->y;
+    }
+    hero->x = x, hero->y = y;
+}

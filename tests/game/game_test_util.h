@@ -1,0 +1,36 @@
+// Small helpers of the simulation tests: worlds from drawings, ticks with held actions, and
+// positions in cells.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "player/game/game.h"
+#include "tests/game/level_drawing.h"
+
+// The world of a drawing; fails the test when the drawing or the level is refused.
+inline World world_from(const std::string &text, uint64_t seed = GAME_SEED) {
+    LevelDrawing drawing;
+    World world;
+    EXPECT_TRUE(drawing_parse(text, &drawing)) << drawing.error;
+    LevelDesc desc = drawing_desc(&drawing);
+    EXPECT_TRUE(world_build(&world, &desc, seed)) << world.error;
+    return world;
+}
+
+// Holds `actions` for `ticks` ticks; the first tick may also set the heading.
+inline void hold(World *world, uint32_t actions, int ticks, int32_t face = GAME_FACE_NONE) {
+    for (int i = 0; i < ticks; i++) {
+        GameInput input = game_input_none();
+        input.actions = actions;
+        if (i == 0) input.face = face;
+        game_tick(world, &input);
+    }
+}
+
+// A cell coordinate in units: the cell's edge plus `offset` cells.
+inline int32_t at(double cells) {
+    return (int32_t)(cells * GAME_UNIT + (cells < 0 ? -0.5 : 0.5));
+}
+
+inline const Entity &hero_of(const World &world) {
+    return world.entities[0];
+}
