@@ -3,7 +3,9 @@
 //
 //   Morvellantic.exe                 play
 //   Morvellantic.exe --check         print what the game holds; exit 0 when all of it is sound
-//   Morvellantic.exe --frames N [--screenshot FILE]   close after N frames (tests)
+//   Morvellantic.exe [--replay FILE] [--frames N] [--screenshot FILE] [--report]
+//                                    play from a script, one tick a frame, close after N ticks
+//                                    (or at the script's end), keep the last frame as PNG
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -25,8 +27,8 @@ struct PlayerOptions {
 
 static int usage(const char *why) {
     fprintf(stderr,
-            "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--frames N] "
-            "[--screenshot FILE.png]\n"
+            "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
+            "[--screenshot FILE.png] [--report]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
@@ -55,9 +57,8 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
         }
     }
     options->scripted.frames = options->screen.frames;
-    // NOTE: the window does not play the level yet, so scripts and reports need --headless.
-    if (!options->headless && (options->scripted.report || !options->scripted.replay.empty()))
-        return usage("--replay and --report need --headless");
+    options->screen.replay = options->scripted.replay;
+    options->screen.report = options->scripted.report;
     if (options->headless && (options->check || !options->screen.screenshot.empty()))
         return usage("--headless shows nothing: no --check or --screenshot with it");
     return 0;
