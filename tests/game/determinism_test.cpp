@@ -28,9 +28,9 @@ std::string scattered_level() {
 void play_pattern(World *world, int variant) {
     for (int t = 0; t < 600; t++) {
         GameInput input = game_input_none();
-        input.actions = ACTION_FORWARD | (t / 45 % 2 ? ACTION_RUN : 0) |
-                        (t / 70 % 3 == 1 ? ACTION_TURN_LEFT : 0) |
-                        (t / 50 % 4 == 2 ? ACTION_STRAFE_RIGHT : 0);
+        input.actions = ACTION_FORWARD | (t / 45 % 2 ? ACTION_RUN : 0u) |
+                        (t / 70 % 3 == 1 ? ACTION_TURN_LEFT : 0u) |
+                        (t / 50 % 4 == 2 ? ACTION_STRAFE_RIGHT : 0u);
         if (t % 150 == 0) input.face = (t / 150) * 13700 + variant;
         if (t % 100 == 0) input.typed[input.typed_count++] = (char)('a' + t / 100);
         game_tick(world, &input);

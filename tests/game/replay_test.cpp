@@ -113,7 +113,9 @@ TEST(Replay, StepsGiveOneInputATick) {
         EXPECT_EQ(input.actions, e.actions);
         EXPECT_EQ(input.face, e.face);
         ASSERT_EQ(input.typed_count, e.typed_count);
-        if (e.typed_count) EXPECT_EQ(input.typed[0], e.typed);
+        if (e.typed_count) {
+            EXPECT_EQ(input.typed[0], e.typed);
+        }
     }
     EXPECT_FALSE(replay_next(&r, &cursor, &input));
     EXPECT_EQ(input.actions, 0u);
