@@ -107,6 +107,7 @@ static int deepest_creature(const World *world, int32_t x, int32_t y, int32_t *i
     int found = 0;
     creatures_near(world, x, y, reach, [&](int32_t i) {
         int64_t vx = x - world->entities[i].x, vy = y - world->entities[i].y;
+        if (vx * vx + vy * vy >= (int64_t)reach * reach) return; // the common case: no touch
         int32_t d = reach - (int32_t)game_isqrt((uint64_t)(vx * vx + vy * vy));
         if (d > 0 && (!found || d > *depth)) found = 1, *index = i, *depth = d;
     });
