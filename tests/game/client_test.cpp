@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Client, TheLoadedLevelIsReadColumnByColumn) {
+TEST(GameClient, TheLoadedLevelIsReadColumnByColumn) {
     GameLevel *level = new GameLevel();
     level->width = 60, level->height = 50;
     level->cells.assign(MAP_CELL_COUNT, MapCell());
@@ -45,7 +45,7 @@ TEST(Client, TheLoadedLevelIsReadColumnByColumn) {
     delete level;
 }
 
-TEST(Client, TheReportNamesTheOutcome) {
+TEST(GameClient, TheReportNamesTheOutcome) {
     struct {
         const char *drawing;
         const char *script;
@@ -72,7 +72,7 @@ TEST(Client, TheReportNamesTheOutcome) {
     }
 }
 
-TEST(Client, CreaturesMovedThroughThePlaceCallStillBlock) {
+TEST(GameClient, CreaturesMovedThroughThePlaceCallStillBlock) {
     World world = world_from("TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\n"
                              "TS....................................wT\n"
                              "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT");
@@ -82,7 +82,7 @@ TEST(Client, CreaturesMovedThroughThePlaceCallStillBlock) {
     EXPECT_EQ(hero_of(world).x, at(5.5) - GAME_HERO_RADIUS - GAME_CREATURE_RADIUS);
 }
 
-TEST(Client, DamagedScriptsAreReadOrRefusedNeverMisread) {
+TEST(GameClient, DamagedScriptsAreReadOrRefusedNeverMisread) {
     const std::string good = "# walk\nhold forward run 120\nwait 30\nface west\npress use\n"
                              "type abc\nhold turn-left strafe-right 9\n";
     uint32_t seed = 2024;

@@ -43,7 +43,7 @@ std::vector<uint8_t> state(const World &world) {
     return bytes;
 }
 
-TEST(Determinism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
+TEST(GameDeterminism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     World a = world_from(scattered_level()), b = world_from(scattered_level());
     ASSERT_EQ(state(a), state(b));
     play_pattern(&a, 0);
@@ -58,7 +58,7 @@ TEST(Determinism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     EXPECT_NE(state(world_from(scattered_level(), 2)), state(world_from(scattered_level())));
 }
 
-TEST(Determinism, AReplayRunTwiceGivesTheSameWorld) {
+TEST(GameDeterminism, AReplayRunTwiceGivesTheSameWorld) {
     const char script[] = "face east\nhold forward run 40\nhold turn-right forward 50\n"
                           "type hello\nhold strafe-left back 30\npress attack\nwait 5\n";
     Replay replay;
@@ -77,7 +77,7 @@ TEST(Determinism, AReplayRunTwiceGivesTheSameWorld) {
     EXPECT_NE(runs[0], state(world_from(scattered_level())));
 }
 
-TEST(Numbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
+TEST(GameNumbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
     EXPECT_EQ(game_sin(HEADING_NORTH), 0);
     EXPECT_EQ(game_sin(HEADING_EAST), GAME_SINE_ONE);
     EXPECT_EQ(game_sin(HEADING_SOUTH), 0);
@@ -94,7 +94,7 @@ TEST(Numbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
     EXPECT_LT(worst, 1e-9);
 }
 
-TEST(Numbers, IntegerSquareRootsAreFloors) {
+TEST(GameNumbers, IntegerSquareRootsAreFloors) {
     const uint64_t cases[][2] = {{0, 0},
                                  {1, 1},
                                  {2, 1},
@@ -109,7 +109,7 @@ TEST(Numbers, IntegerSquareRootsAreFloors) {
     for (const auto &c : cases) EXPECT_EQ(game_isqrt(c[0]), c[1]) << c[0];
 }
 
-TEST(Numbers, TheGeneratorFollowsItsSeed) {
+TEST(GameNumbers, TheGeneratorFollowsItsSeed) {
     World a, b;
     a.rng = b.rng = 42;
     uint32_t first = game_random(&a);

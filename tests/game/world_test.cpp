@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Drawing, TheLegendNamesEveryObjectOnce) {
+TEST(GameDrawing, TheLegendNamesEveryObjectOnce) {
     std::string seen;
     for (int32_t id = 0; id < OBJECT_ID_COUNT; id++) {
         char c = drawing_char(id);
@@ -17,7 +17,7 @@ TEST(Drawing, TheLegendNamesEveryObjectOnce) {
     EXPECT_FALSE(drawing_parse("TTT\nTT", &d));
 }
 
-TEST(World, CellsAndCreaturesComeFromTheLevel) {
+TEST(GameWorld, CellsAndCreaturesComeFromTheLevel) {
     World world = world_from("T T T T T\n"
                              "T S w ^ T\n"
                              "T n . N T\n"
@@ -57,7 +57,7 @@ TEST(World, CellsAndCreaturesComeFromTheLevel) {
     EXPECT_EQ(world_cell_extra(&world, 2, 2), nullptr);
 }
 
-TEST(World, SignsKeepTheirFirstText) {
+TEST(GameWorld, SignsKeepTheirFirstText) {
     LevelDrawing d;
     ASSERT_TRUE(drawing_parse("TTTT\nTSMT\nTTTT", &d));
     d.texts = {{1, 1, "not a sign"}, {2, 1, "Beware"}, {2, 1, "second"}};
@@ -78,7 +78,7 @@ struct StartCase {
     int no_start;    // 1: no start cell
 };
 
-TEST(World, TheHeroStartsOnTheStartCellFacingTheMostOpenWay) {
+TEST(GameWorld, TheHeroStartsOnTheStartCellFacingTheMostOpenWay) {
     const StartCase cases[] = {
         // east and west are equally open: east comes first in the tie order N, E, S, W
         {"TTTTTTT\nT.....T\nT..S..T\nT.....T\nTTTTTTT", 3, 2, HEADING_EAST, 0},
@@ -122,7 +122,7 @@ static void table_cell(const void *context, int32_t, int32_t, LevelCell *out) {
     *out = {((const CellTable *)context)->id, 0, 0};
 }
 
-TEST(World, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
+TEST(GameWorld, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
     struct {
         CellTable table;
         const char *error;
@@ -153,7 +153,7 @@ TEST(World, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
     EXPECT_EQ(world.error, "the level has no cells");
 }
 
-TEST(World, TheLargestLevelBuilds) {
+TEST(GameWorld, TheLargestLevelBuilds) {
     CellTable table = {GAME_MAP_SIDE_MAX, GAME_MAP_SIDE_MAX, OBJ_WEED};
     LevelDesc desc = {};
     desc.width = desc.height = GAME_MAP_SIDE_MAX;
