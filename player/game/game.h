@@ -60,7 +60,8 @@ enum GameAction : uint32_t {
     ACTION_USE = 1u << 8,          // open or use what is in front (no effect yet)
 };
 
-// What the player does during one tick.
+// What the player does during one tick. Keys and buttons become actions; the mouse and a
+// gamepad's right stick turn by setting `face` to the heading they lead to.
 struct GameInput {
     uint32_t actions;           // GameAction bits held
     int32_t face;               // heading to take at once (any value, wrapped), GAME_FACE_NONE none

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "player/client/level_adapter.h"
+#include "player/client/pose.h"
 #include "player/client/replay.h"
 #include "player/client/report.h"
 #include "tests/game/game_test_util.h"
@@ -101,6 +102,30 @@ TEST(GameClient, DamagedScriptsAreReadOrRefusedNeverMisread) {
             EXPECT_EQ(r.error.rfind("line ", 0), 0u) << r.error;
             EXPECT_TRUE(r.steps.empty());
         }
+    }
+}
+
+TEST(GameClient, PosesBlendTheLastTwoTicksTheShortWayRound) {
+    struct {
+        int32_t prev_heading, heading;
+        float alpha;
+        float expected; // degrees
+    } cases[] = {
+        {350 * HEADING_DEGREE, 10 * HEADING_DEGREE, 0.5f, 0},
+        {10 * HEADING_DEGREE, 350 * HEADING_DEGREE, 0.25f, 5},
+        {HEADING_EAST, HEADING_SOUTH, 0.5f, 135},
+        {HEADING_EAST, HEADING_SOUTH, 2.0f, 180}, // clamped
+        {HEADING_WEST, HEADING_WEST, 0.7f, 270},
+    };
+    for (const auto &c : cases) {
+        Entity e = {};
+        e.prev_x = at(2.0), e.x = at(3.0), e.prev_y = e.y = at(1.5);
+        e.prev_heading = c.prev_heading, e.heading = c.heading;
+        DrawPose pose = entity_pose(&e, c.alpha);
+        EXPECT_NEAR(pose.heading, c.expected, 1e-3) << c.prev_heading << " " << c.heading;
+        float a = c.alpha > 1 ? 1 : c.alpha;
+        EXPECT_NEAR(pose.x, 2.0 + a, 1e-5);
+        EXPECT_NEAR(pose.y, 1.5, 1e-5);
     }
 }
 
