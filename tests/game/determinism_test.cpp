@@ -6,24 +6,6 @@
 
 namespace {
 
-// A 40 × 30 level of scattered objects and creatures, the same on every call.
-std::string scattered_level() {
-    const char pool[] = "......T#b^w.n.N.o.k.=|P$O";
-    uint32_t seed = 7;
-    std::string text;
-    for (int y = 0; y < 30; y++) {
-        for (int x = 0; x < 40; x++) {
-            seed = seed * 1664525u + 1013904223u;
-            int border = x == 0 || y == 0 || x == 39 || y == 29;
-            text += border                 ? 'T'
-                    : (x == 20 && y == 15) ? 'S'
-                                           : pool[(seed >> 24) % (sizeof pool - 1)];
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 // Ten seconds of varied input: every action, faces, typing.
 void play_pattern(World *world, int variant) {
     for (int t = 0; t < 600; t++) {

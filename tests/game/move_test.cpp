@@ -168,6 +168,32 @@ TEST(GameMove, TheEdgeOfTheMapBlocksLikeAWall) {
     }
 }
 
+TEST(GameMove, ALongWalkThroughAClutteredLevelNeverOverlapsAnything) {
+    World world = world_from(scattered_level());
+    const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
+    int64_t travelled = 0;
+    uint32_t seed = 3;
+    for (int t = 0; t < 6000; t++) {
+        GameInput input = game_input_none();
+        seed = seed * 1664525u + 1013904223u;
+        input.actions = ACTION_FORWARD | ((seed >> 20) & (ACTION_RUN | ACTION_STRAFE_LEFT));
+        if (t % 40 == 0) input.face = (int32_t)(seed >> 8) % HEADING_FULL; // a new way now and then
+        int32_t x = hero_of(world).x, y = hero_of(world).y;
+        game_tick(&world, &input);
+        const Entity &h = hero_of(world);
+        travelled += std::abs(h.x - x) + std::abs(h.y - y);
+        ASSERT_FALSE(world_circle_blocked(&world, h.x, h.y, GAME_HERO_RADIUS)) << "tick " << t;
+        for (size_t i = 1; i < world.entities.size(); i++) {
+            int64_t dx = h.x - world.entities[i].x, dy = h.y - world.entities[i].y;
+            ASSERT_GE(dx * dx + dy * dy, reach * reach) << "tick " << t << " creature " << i;
+        }
+        // Pushes never fling the hero: rounding a corner may stretch a step a little, no more.
+        ASSERT_LE(std::abs(h.x - x), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
+        ASSERT_LE(std::abs(h.y - y), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
+    }
+    EXPECT_GT(travelled, 100 * GAME_UNIT); // it did get about
+}
+
 TEST(GameMove, TheLastTickIsKeptForDrawingBetweenTicks) {
     World world = world_from("TTTTTTT\nTS....T\nTTTTTTT");
     hold(&world, ACTION_FORWARD, 3, HEADING_EAST);
