@@ -85,8 +85,8 @@ TEST(GameWorld, TheHeroStartsOnTheStartCellFacingTheMostOpenWay) {
         {"TTTTTTT\nT....ST\nTTTTTTT", 5, 1, HEADING_WEST, 0},
         {"TTT\nTST\nT.T\nT.T\nTTT", 1, 1, HEADING_SOUTH, 0},
         {"TTT\nTST\nTTT", 1, 1, HEADING_NORTH, 0}, // closed in: the first direction
-        // beyond the reach of 8 cells both sides are equal, though west is shorter
-        {"T..........S............T", 11, 0, HEADING_EAST, 0},
+        // beyond the reach of 8 cells both sides are equal, though west is longer
+        {"T............S..........T", 13, 0, HEADING_EAST, 0},
         // blocking objects and locked gates close a way; walkable objects do not
         {"TTTTTTT\nT.=S+^T\nTTTTTTT", 3, 1, HEADING_EAST, 0},
         {"TTTTT\nT.S.T\nT.o.T\nT...T\nTTTTT", 2, 1, HEADING_EAST, 0},
