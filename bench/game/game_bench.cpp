@@ -82,7 +82,7 @@ void BM_Tick(benchmark::State &state) {
     int64_t t = 0;
     for (auto _ : state) {
         GameInput input = game_input_none();
-        input.actions = ACTION_FORWARD | ACTION_RUN | (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0);
+        input.actions = ACTION_FORWARD | ACTION_RUN | (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0u);
         game_tick(&world, &input);
         t++;
     }

@@ -28,10 +28,11 @@ static void headless_play(World *world, const Replay *replay, int64_t ticks) {
 
 int headless_run(const char *exe, const HeadlessOptions *options, FILE *out) {
     Replay replay;
+    // player_fail returns 0 (failure in the player's loading steps); this returns a status.
     if (!options->replay.empty() && !replay_load(options->replay.c_str(), &replay))
-        return player_fail("--replay: " + replay.error);
+        return player_fail("--replay: " + replay.error), 1;
     if (options->replay.empty() && !options->frames)
-        return player_fail("--headless needs --replay FILE or --frames N");
+        return player_fail("--headless needs --replay FILE or --frames N"), 1;
     GameLevel *level = new GameLevel();
     World *world = new World();
     int ok = headless_load_level(exe, level);

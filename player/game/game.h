@@ -60,7 +60,8 @@ enum GameAction : uint32_t {
     ACTION_USE = 1u << 8,          // open or use what is in front (no effect yet)
 };
 
-// What the player does during one tick.
+// What the player does during one tick. Keys and buttons become actions; the mouse and a
+// gamepad's right stick turn by setting `face` to the heading they lead to.
 struct GameInput {
     uint32_t actions;           // GameAction bits held
     int32_t face;               // heading to take at once (any value, wrapped), GAME_FACE_NONE none
@@ -143,7 +144,7 @@ struct World {
     std::vector<std::string> texts;            // sign texts, referred to by CellExtra.text
     std::vector<Entity> entities;              // [0] the hero, then the creatures in reading order
     int32_t bucket_cols, bucket_rows;          // the creature index: blocks of GAME_BUCKET cells
-    std::vector<std::vector<int32_t>> buckets; // entity numbers by block, in insertion order
+    std::vector<std::vector<int32_t>> buckets; // creatures by the block they stand in, in order
     int32_t tick;                              // ticks run
     GameResult result;                         // how the game stands
     int32_t start_x, start_y;                  // the hero's first cell
@@ -171,6 +172,9 @@ const CellExtra *world_cell_extra(const World *world, int32_t x, int32_t y);
 // Writes every part of the world's state (not the error) in a fixed order: equal bytes mean
 // equal games.
 void world_state_bytes(const World *world, std::vector<uint8_t> *out);
+// Moves creature `index` to (x, y) units and refiles it in the creature index; whatever moves a
+// creature goes through here so that collisions keep finding it.
+void world_entity_place(World *world, int32_t index, int32_t x, int32_t y);
 // Cell of a position in units (floor division).
 int32_t world_unit_cell(int32_t units);
 

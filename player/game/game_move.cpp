@@ -8,7 +8,7 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define MOVE_PUSH_ROUNDS 4 // push-out passes; an inside corner needs two, the rest guards
+#define MOVE_PUSH_ROUNDS 8 // push-outs a step; an inside corner needs two, the rest guards
 
 // ---- Pushing out --------------------------------------------------------------------------------
 
@@ -63,14 +63,26 @@ static int push_out_of_point(int32_t *x, int32_t *y, int32_t distance, int32_t p
     return 1;
 }
 
-static int push_out_of_cells(const World *world, int32_t *x, int32_t *y, int32_t radius) {
-    int moved = 0;
-    int32_t x0 = world_unit_cell(*x - radius), x1 = world_unit_cell(*x + radius);
-    int32_t y0 = world_unit_cell(*y - radius), y1 = world_unit_cell(*y + radius);
-    for (int32_t cy = y0; cy <= y1; cy++)
-        for (int32_t cx = x0; cx <= x1; cx++)
-            if (world_cell_blocks(world, cx, cy)) moved |= push_out_of_cell(x, y, radius, cx, cy);
-    return moved;
+// How deep a circle at (x, y) reaches into cell (cx, cy): radius − distance to its nearest point.
+static int32_t cell_depth(int32_t x, int32_t y, int32_t radius, int32_t cx, int32_t cy) {
+    int64_t vx = x - clamp32(x, cx * GAME_UNIT, (cx + 1) * GAME_UNIT);
+    int64_t vy = y - clamp32(y, cy * GAME_UNIT, (cy + 1) * GAME_UNIT);
+    return radius - (int32_t)game_isqrt((uint64_t)(vx * vx + vy * vy));
+}
+
+// The blocking cell the circle reaches deepest into; 0 when it overlaps none.
+static int deepest_cell(const World *world, int32_t x, int32_t y, int32_t radius, int32_t *cx,
+                        int32_t *cy, int32_t *depth) {
+    int found = 0;
+    int32_t x0 = world_unit_cell(x - radius), x1 = world_unit_cell(x + radius);
+    int32_t y0 = world_unit_cell(y - radius), y1 = world_unit_cell(y + radius);
+    for (int32_t j = y0; j <= y1; j++)
+        for (int32_t i = x0; i <= x1; i++) {
+            if (!world_cell_blocks(world, i, j)) continue;
+            int32_t d = cell_depth(x, y, radius, i, j);
+            if (d > 0 && (!found || d > *depth)) found = 1, *cx = i, *cy = j, *depth = d;
+        }
+    return found;
 }
 
 // ---- Creatures ----------------------------------------------------------------------------------
@@ -88,14 +100,32 @@ static void creatures_near(const World *world, int32_t x, int32_t y, int32_t rea
             for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) visit(i);
 }
 
-static int push_out_of_creatures(const World *world, int32_t *x, int32_t *y) {
+// The creature the hero reaches deepest into; 0 when it overlaps none.
+static int deepest_creature(const World *world, int32_t x, int32_t y, int32_t *index,
+                            int32_t *depth) {
     const int32_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
-    int moved = 0;
-    creatures_near(world, *x, *y, reach, [&](int32_t i) {
-        const Entity &e = world->entities[i];
-        moved |= push_out_of_point(x, y, reach, e.x, e.y);
+    int found = 0;
+    creatures_near(world, x, y, reach, [&](int32_t i) {
+        int64_t vx = x - world->entities[i].x, vy = y - world->entities[i].y;
+        if (vx * vx + vy * vy >= (int64_t)reach * reach) return; // the common case: no touch
+        int32_t d = reach - (int32_t)game_isqrt((uint64_t)(vx * vx + vy * vy));
+        if (d > 0 && (!found || d > *depth)) found = 1, *index = i, *depth = d;
     });
-    return moved;
+    return found;
+}
+
+// Pushes the hero out of whatever it reaches deepest into; 1 when it moved. One at a time, the
+// deepest first: a wall the hero presses into is then left straight along its face, and the
+// corner of the next wall cell along (nearer the seam, but not as deep) no longer touches.
+static int push_out_deepest(const World *world, int32_t *x, int32_t *y) {
+    int32_t cx = 0, cy = 0, cell_d = 0, creature = 0, creature_d = 0;
+    int cell = deepest_cell(world, *x, *y, GAME_HERO_RADIUS, &cx, &cy, &cell_d);
+    int other = deepest_creature(world, *x, *y, &creature, &creature_d);
+    if (other && (!cell || creature_d > cell_d)) {
+        const Entity &e = world->entities[creature];
+        return push_out_of_point(x, y, GAME_HERO_RADIUS + GAME_CREATURE_RADIUS, e.x, e.y);
+    }
+    return cell && push_out_of_cell(x, y, GAME_HERO_RADIUS, cx, cy);
 }
 
 // ---- Checks -------------------------------------------------------------------------------------
@@ -129,11 +159,8 @@ static int hero_overlaps(const World *world, int32_t x, int32_t y) {
 void hero_move(World *world, int32_t dx, int32_t dy) {
     Entity *hero = &world->entities[0];
     int32_t x = hero->x + dx, y = hero->y + dy;
-    for (int round = 0; round < MOVE_PUSH_ROUNDS; round++) {
-        int moved = push_out_of_cells(world, &x, &y, GAME_HERO_RADIUS);
-        moved |= push_out_of_creatures(world, &x, &y);
-        if (!moved) break;
-    }
+    for (int round = 0; round < MOVE_PUSH_ROUNDS; round++)
+        if (!push_out_deepest(world, &x, &y)) break;
     // NOTE: pushes that fight each other (a creature wedged against a wall) may not settle;
     // then the hero tries each axis alone, and stays put when neither is free.
     if (hero_overlaps(world, x, y)) {

@@ -84,15 +84,33 @@ static void creature_add(World *world, EntityKind kind, int32_t x, int32_t y, co
     world->entities.push_back(e);
 }
 
+// The creature-index block of a position inside the map.
+static size_t bucket_of(const World *world, int32_t x, int32_t y) {
+    int32_t cx = std::min(std::max(world_unit_cell(x), 0), world->width - 1);
+    int32_t cy = std::min(std::max(world_unit_cell(y), 0), world->height - 1);
+    return (size_t)(cy / GAME_BUCKET) * world->bucket_cols + cx / GAME_BUCKET;
+}
+
 static void buckets_build(World *world) {
     world->bucket_cols = (world->width + GAME_BUCKET - 1) / GAME_BUCKET;
     world->bucket_rows = (world->height + GAME_BUCKET - 1) / GAME_BUCKET;
     world->buckets.assign((size_t)world->bucket_cols * world->bucket_rows, {});
     for (size_t i = 1; i < world->entities.size(); i++) {
         const Entity &e = world->entities[i];
-        size_t b = (size_t)(e.home_y / GAME_BUCKET) * world->bucket_cols + e.home_x / GAME_BUCKET;
-        world->buckets[b].push_back((int32_t)i);
+        world->buckets[bucket_of(world, e.x, e.y)].push_back((int32_t)i);
     }
+}
+
+void world_entity_place(World *world, int32_t index, int32_t x, int32_t y) {
+    if (index < 1 || index >= (int32_t)world->entities.size()) return;
+    Entity *e = &world->entities[(size_t)index];
+    size_t from = bucket_of(world, e->x, e->y), to = bucket_of(world, x, y);
+    e->x = x, e->y = y;
+    if (from == to) return;
+    std::vector<int32_t> &old = world->buckets[from];
+    auto it = std::find(old.begin(), old.end(), index);
+    if (it != old.end()) old.erase(it);
+    world->buckets[to].push_back(index);
 }
 
 // ---- Reading the level --------------------------------------------------------------------------

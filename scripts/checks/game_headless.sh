@@ -18,7 +18,7 @@ T . . . . . . . . . . T
 T T T T T T T T T T T T
 LEVEL
 "$make_level" "$work/level.txt" "$work/level.MVTC"
-if ! "$mvtc" export "$work/level.MVTC" "$work/game.exe" 2>"$work/err"; then
+if ! "$mvtc" export "$work/level.MVTC" "$work/game.exe" >/dev/null 2>"$work/err"; then
   if grep -q "this build carries no" "$work/err"; then
     echo "game_headless: skipped: $(cat "$work/err")"
     exit 0
@@ -82,4 +82,6 @@ status=0
 [ "$status" = 1 ] || fail "a bad script gave status $status"
 grep -q 'line 2: unknown command: "jump 3"' "$work/err" || fail "no line named: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "a report after a bad script: $(cat "$work/out")"
+# The game's private folder is gone after every run.
+[ -z "$(ls -A "$work/tmp")" ] || fail "files left behind: $(ls -A "$work/tmp")"
 echo "game_headless: ok"

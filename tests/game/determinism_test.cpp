@@ -6,31 +6,13 @@
 
 namespace {
 
-// A 40 × 30 level of scattered objects and creatures, the same on every call.
-std::string scattered_level() {
-    const char pool[] = "......T#b^w.n.N.o.k.=|P$O";
-    uint32_t seed = 7;
-    std::string text;
-    for (int y = 0; y < 30; y++) {
-        for (int x = 0; x < 40; x++) {
-            seed = seed * 1664525u + 1013904223u;
-            int border = x == 0 || y == 0 || x == 39 || y == 29;
-            text += border                 ? 'T'
-                    : (x == 20 && y == 15) ? 'S'
-                                           : pool[(seed >> 24) % (sizeof pool - 1)];
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 // Ten seconds of varied input: every action, faces, typing.
 void play_pattern(World *world, int variant) {
     for (int t = 0; t < 600; t++) {
         GameInput input = game_input_none();
-        input.actions = ACTION_FORWARD | (t / 45 % 2 ? ACTION_RUN : 0) |
-                        (t / 70 % 3 == 1 ? ACTION_TURN_LEFT : 0) |
-                        (t / 50 % 4 == 2 ? ACTION_STRAFE_RIGHT : 0);
+        input.actions = ACTION_FORWARD | (t / 45 % 2 ? ACTION_RUN : 0u) |
+                        (t / 70 % 3 == 1 ? ACTION_TURN_LEFT : 0u) |
+                        (t / 50 % 4 == 2 ? ACTION_STRAFE_RIGHT : 0u);
         if (t % 150 == 0) input.face = (t / 150) * 13700 + variant;
         if (t % 100 == 0) input.typed[input.typed_count++] = (char)('a' + t / 100);
         game_tick(world, &input);
@@ -43,7 +25,7 @@ std::vector<uint8_t> state(const World &world) {
     return bytes;
 }
 
-TEST(Determinism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
+TEST(GameDeterminism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     World a = world_from(scattered_level()), b = world_from(scattered_level());
     ASSERT_EQ(state(a), state(b));
     play_pattern(&a, 0);
@@ -58,7 +40,7 @@ TEST(Determinism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     EXPECT_NE(state(world_from(scattered_level(), 2)), state(world_from(scattered_level())));
 }
 
-TEST(Determinism, AReplayRunTwiceGivesTheSameWorld) {
+TEST(GameDeterminism, AReplayRunTwiceGivesTheSameWorld) {
     const char script[] = "face east\nhold forward run 40\nhold turn-right forward 50\n"
                           "type hello\nhold strafe-left back 30\npress attack\nwait 5\n";
     Replay replay;
@@ -77,7 +59,7 @@ TEST(Determinism, AReplayRunTwiceGivesTheSameWorld) {
     EXPECT_NE(runs[0], state(world_from(scattered_level())));
 }
 
-TEST(Numbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
+TEST(GameNumbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
     EXPECT_EQ(game_sin(HEADING_NORTH), 0);
     EXPECT_EQ(game_sin(HEADING_EAST), GAME_SINE_ONE);
     EXPECT_EQ(game_sin(HEADING_SOUTH), 0);
@@ -94,7 +76,7 @@ TEST(Numbers, SinesAreExactAtRightAnglesAndCloseEverywhere) {
     EXPECT_LT(worst, 1e-9);
 }
 
-TEST(Numbers, IntegerSquareRootsAreFloors) {
+TEST(GameNumbers, IntegerSquareRootsAreFloors) {
     const uint64_t cases[][2] = {{0, 0},
                                  {1, 1},
                                  {2, 1},
@@ -109,7 +91,7 @@ TEST(Numbers, IntegerSquareRootsAreFloors) {
     for (const auto &c : cases) EXPECT_EQ(game_isqrt(c[0]), c[1]) << c[0];
 }
 
-TEST(Numbers, TheGeneratorFollowsItsSeed) {
+TEST(GameNumbers, TheGeneratorFollowsItsSeed) {
     World a, b;
     a.rng = b.rng = 42;
     uint32_t first = game_random(&a);

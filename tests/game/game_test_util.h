@@ -31,6 +31,25 @@ inline int32_t at(double cells) {
     return (int32_t)(cells * GAME_UNIT + (cells < 0 ? -0.5 : 0.5));
 }
 
+// A 40 × 30 level of scattered objects and creatures round a start in the middle, the same on
+// every call.
+inline std::string scattered_level() {
+    const char pool[] = "......T#b^w.n.N.o.k.=|P$O";
+    uint32_t seed = 7;
+    std::string text;
+    for (int y = 0; y < 30; y++) {
+        for (int x = 0; x < 40; x++) {
+            seed = seed * 1664525u + 1013904223u;
+            int border = x == 0 || y == 0 || x == 39 || y == 29;
+            text += border                 ? 'T'
+                    : (x == 20 && y == 15) ? 'S'
+                                           : pool[(seed >> 24) % (sizeof pool - 1)];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 inline const Entity &hero_of(const World &world) {
     return world.entities[0];
 }

@@ -21,7 +21,7 @@ void walk(World *world, uint32_t actions, int ticks, int32_t face) {
     }
 }
 
-TEST(Move, SpeedsAreThreeAndFiveCellsASecond) {
+TEST(GameMove, SpeedsAreThreeAndFiveCellsASecond) {
     struct {
         uint32_t actions;
         int ticks;
@@ -48,7 +48,7 @@ TEST(Move, SpeedsAreThreeAndFiveCellsASecond) {
     }
 }
 
-TEST(Move, DiagonalStepsAreNoFasterThanStraightOnes) {
+TEST(GameMove, DiagonalStepsAreNoFasterThanStraightOnes) {
     World world = world_from("TTTTTTTTTTTT\nT.S........T\nT..........T\nT..........T\n"
                              "T..........T\nT..........T\nTTTTTTTTTTTT");
     int32_t x = hero_of(world).x, y = hero_of(world).y;
@@ -59,7 +59,7 @@ TEST(Move, DiagonalStepsAreNoFasterThanStraightOnes) {
     EXPECT_NEAR(dy, 3.0 * 0.70710678, 0.001);
 }
 
-TEST(Move, TurningIsSmoothAtHalfATurnASecond) {
+TEST(GameMove, TurningIsSmoothAtHalfATurnASecond) {
     struct {
         int32_t face;
         uint32_t actions;
@@ -81,7 +81,7 @@ TEST(Move, TurningIsSmoothAtHalfATurnASecond) {
     }
 }
 
-TEST(Move, BlockingObjectsStopTheHeroAtItsRadius) {
+TEST(GameMove, BlockingObjectsStopTheHeroAtItsRadius) {
     const char blocking[] = "T#HbP$MLF=!~;iOo"; // every object that is not walkable
     for (const char *c = blocking; *c; c++) {
         for (uint32_t run : {0u, (uint32_t)ACTION_RUN}) {
@@ -95,7 +95,7 @@ TEST(Move, BlockingObjectsStopTheHeroAtItsRadius) {
     }
 }
 
-TEST(Move, WalkableObjectsLetTheHeroThrough) {
+TEST(GameMove, WalkableObjectsLetTheHeroThrough) {
     const char walkable[] = ".S+^*E@k-|"; // weed, start, lifepack, Prick, Bomb, end, Beamer, Key,
                                           // open gates
     for (const char *c = walkable; *c; c++) {
@@ -106,7 +106,7 @@ TEST(Move, WalkableObjectsLetTheHeroThrough) {
     }
 }
 
-TEST(Move, CreaturesBlockAsCircles) {
+TEST(GameMove, CreaturesBlockAsCircles) {
     for (char creature : {'w', 'n', 'N'}) {
         World world = world_from(corridor(creature));
         walk(&world, ACTION_FORWARD, 120, HEADING_EAST);
@@ -119,7 +119,7 @@ TEST(Move, CreaturesBlockAsCircles) {
     EXPECT_GT(hero_of(world).x, at(6.0));
 }
 
-TEST(Move, TheHeroSlidesAlongAWallItMeetsAtAnAngle) {
+TEST(GameMove, TheHeroSlidesAlongAWallItMeetsAtAnAngle) {
     // A wall along column 6; the hero heads 60° (east by north-east) into it.
     World world = world_from("TTTTTTTT\nT.....#T\nT.....#T\nT.....#T\nT.....#T\nT.....#T\n"
                              "T.....#T\nT.....#T\nT.....#T\nT..S..#T\nT.....#T\nTTTTTTTT");
@@ -130,7 +130,7 @@ TEST(Move, TheHeroSlidesAlongAWallItMeetsAtAnAngle) {
     EXPECT_EQ(y - hero_of(world).y, 90 * GAME_WALK_SPEED / 2);
 }
 
-TEST(Move, CornersStopOrRoundTheHero) {
+TEST(GameMove, CornersStopOrRoundTheHero) {
     // Inside a corner the hero stops touching both walls.
     World inside = world_from("TTTTTT\nT....T\nT....T\nTS...T\nTTTTTT");
     walk(&inside, ACTION_FORWARD, 200, 45 * HEADING_DEGREE);
@@ -150,7 +150,7 @@ TEST(Move, CornersStopOrRoundTheHero) {
     EXPECT_EQ(world_unit_cell(hero_of(gap).y), 1);
 }
 
-TEST(Move, TheEdgeOfTheMapBlocksLikeAWall) {
+TEST(GameMove, TheEdgeOfTheMapBlocksLikeAWall) {
     struct {
         int32_t face;
         int32_t x, y; // where the hero stops
@@ -168,7 +168,33 @@ TEST(Move, TheEdgeOfTheMapBlocksLikeAWall) {
     }
 }
 
-TEST(Move, TheLastTickIsKeptForDrawingBetweenTicks) {
+TEST(GameMove, ALongWalkThroughAClutteredLevelNeverOverlapsAnything) {
+    World world = world_from(scattered_level());
+    const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
+    int64_t travelled = 0;
+    uint32_t seed = 3;
+    for (int t = 0; t < 6000; t++) {
+        GameInput input = game_input_none();
+        seed = seed * 1664525u + 1013904223u;
+        input.actions = ACTION_FORWARD | ((seed >> 20) & (ACTION_RUN | ACTION_STRAFE_LEFT));
+        if (t % 40 == 0) input.face = (int32_t)(seed >> 8) % HEADING_FULL; // a new way now and then
+        int32_t x = hero_of(world).x, y = hero_of(world).y;
+        game_tick(&world, &input);
+        const Entity &h = hero_of(world);
+        travelled += std::abs(h.x - x) + std::abs(h.y - y);
+        ASSERT_FALSE(world_circle_blocked(&world, h.x, h.y, GAME_HERO_RADIUS)) << "tick " << t;
+        for (size_t i = 1; i < world.entities.size(); i++) {
+            int64_t dx = h.x - world.entities[i].x, dy = h.y - world.entities[i].y;
+            ASSERT_GE(dx * dx + dy * dy, reach * reach) << "tick " << t << " creature " << i;
+        }
+        // Pushes never fling the hero: rounding a corner may stretch a step a little, no more.
+        ASSERT_LE(std::abs(h.x - x), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
+        ASSERT_LE(std::abs(h.y - y), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
+    }
+    EXPECT_GT(travelled, 100 * GAME_UNIT); // it did get about
+}
+
+TEST(GameMove, TheLastTickIsKeptForDrawingBetweenTicks) {
     World world = world_from("TTTTTTT\nTS....T\nTTTTTTT");
     hold(&world, ACTION_FORWARD, 3, HEADING_EAST);
     EXPECT_EQ(hero_of(world).x - hero_of(world).prev_x, GAME_WALK_SPEED);

@@ -17,7 +17,7 @@ struct GoodCase {
     const char *typed; // typed by the first step
 };
 
-TEST(Replay, GoodScriptsBecomeSteps) {
+TEST(GameReplay, GoodScriptsBecomeSteps) {
     const GoodCase cases[] = {
         {"hold forward 120", 120, 1, ACTION_FORWARD, GAME_FACE_NONE, ""},
         {"hold forward run turn-left 5\nwait 10", 15, 2,
@@ -46,7 +46,7 @@ TEST(Replay, GoodScriptsBecomeSteps) {
     }
 }
 
-TEST(Replay, BadLinesAreRefusedNamingTheLineAndItsText) {
+TEST(GameReplay, BadLinesAreRefusedNamingTheLineAndItsText) {
     const std::string long_line = "wait 1" + std::string(1000, ' ');
     struct {
         std::string script;
@@ -82,7 +82,7 @@ TEST(Replay, BadLinesAreRefusedNamingTheLineAndItsText) {
     }
 }
 
-TEST(Replay, AScriptCannotRunLongerThanTenHours) {
+TEST(GameReplay, AScriptCannotRunLongerThanTenHours) {
     std::string script;
     for (int i = 0; i < 10; i++) script += "wait 3600000\n";
     Replay r;
@@ -92,7 +92,7 @@ TEST(Replay, AScriptCannotRunLongerThanTenHours) {
     EXPECT_EQ(r.error, "line 11: the script runs longer than ten hours: \"press use\"");
 }
 
-TEST(Replay, StepsGiveOneInputATick) {
+TEST(GameReplay, StepsGiveOneInputATick) {
     const char script[] = "face south\nhold forward 2\ntype ok\n";
     Replay r;
     ASSERT_TRUE(replay_parse(script, sizeof script - 1, &r)) << r.error;
@@ -113,14 +113,16 @@ TEST(Replay, StepsGiveOneInputATick) {
         EXPECT_EQ(input.actions, e.actions);
         EXPECT_EQ(input.face, e.face);
         ASSERT_EQ(input.typed_count, e.typed_count);
-        if (e.typed_count) EXPECT_EQ(input.typed[0], e.typed);
+        if (e.typed_count) {
+            EXPECT_EQ(input.typed[0], e.typed);
+        }
     }
     EXPECT_FALSE(replay_next(&r, &cursor, &input));
     EXPECT_EQ(input.actions, 0u);
     EXPECT_EQ(input.face, GAME_FACE_NONE);
 }
 
-TEST(Replay, FilesAreReadWhole) {
+TEST(GameReplay, FilesAreReadWhole) {
     char name[] = "/tmp/mv_replay_XXXXXX";
     int fd = mkstemp(name);
     ASSERT_GE(fd, 0);

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Drawing, TheLegendNamesEveryObjectOnce) {
+TEST(GameDrawing, TheLegendNamesEveryObjectOnce) {
     std::string seen;
     for (int32_t id = 0; id < OBJECT_ID_COUNT; id++) {
         char c = drawing_char(id);
@@ -17,7 +17,7 @@ TEST(Drawing, TheLegendNamesEveryObjectOnce) {
     EXPECT_FALSE(drawing_parse("TTT\nTT", &d));
 }
 
-TEST(World, CellsAndCreaturesComeFromTheLevel) {
+TEST(GameWorld, CellsAndCreaturesComeFromTheLevel) {
     World world = world_from("T T T T T\n"
                              "T S w ^ T\n"
                              "T n . N T\n"
@@ -57,7 +57,7 @@ TEST(World, CellsAndCreaturesComeFromTheLevel) {
     EXPECT_EQ(world_cell_extra(&world, 2, 2), nullptr);
 }
 
-TEST(World, SignsKeepTheirFirstText) {
+TEST(GameWorld, SignsKeepTheirFirstText) {
     LevelDrawing d;
     ASSERT_TRUE(drawing_parse("TTTT\nTSMT\nTTTT", &d));
     d.texts = {{1, 1, "not a sign"}, {2, 1, "Beware"}, {2, 1, "second"}};
@@ -78,15 +78,15 @@ struct StartCase {
     int no_start;    // 1: no start cell
 };
 
-TEST(World, TheHeroStartsOnTheStartCellFacingTheMostOpenWay) {
+TEST(GameWorld, TheHeroStartsOnTheStartCellFacingTheMostOpenWay) {
     const StartCase cases[] = {
         // east and west are equally open: east comes first in the tie order N, E, S, W
         {"TTTTTTT\nT.....T\nT..S..T\nT.....T\nTTTTTTT", 3, 2, HEADING_EAST, 0},
         {"TTTTTTT\nT....ST\nTTTTTTT", 5, 1, HEADING_WEST, 0},
         {"TTT\nTST\nT.T\nT.T\nTTT", 1, 1, HEADING_SOUTH, 0},
         {"TTT\nTST\nTTT", 1, 1, HEADING_NORTH, 0}, // closed in: the first direction
-        // beyond the reach of 8 cells both sides are equal, though west is shorter
-        {"T..........S............T", 11, 0, HEADING_EAST, 0},
+        // beyond the reach of 8 cells both sides are equal, though west is longer
+        {"T............S..........T", 13, 0, HEADING_EAST, 0},
         // blocking objects and locked gates close a way; walkable objects do not
         {"TTTTTTT\nT.=S+^T\nTTTTTTT", 3, 1, HEADING_EAST, 0},
         {"TTTTT\nT.S.T\nT.o.T\nT...T\nTTTTT", 2, 1, HEADING_EAST, 0},
@@ -122,7 +122,7 @@ static void table_cell(const void *context, int32_t, int32_t, LevelCell *out) {
     *out = {((const CellTable *)context)->id, 0, 0};
 }
 
-TEST(World, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
+TEST(GameWorld, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
     struct {
         CellTable table;
         const char *error;
@@ -153,7 +153,7 @@ TEST(World, LevelsThatCannotBePlayedAreRefusedWithTheReason) {
     EXPECT_EQ(world.error, "the level has no cells");
 }
 
-TEST(World, TheLargestLevelBuilds) {
+TEST(GameWorld, TheLargestLevelBuilds) {
     CellTable table = {GAME_MAP_SIDE_MAX, GAME_MAP_SIDE_MAX, OBJ_WEED};
     LevelDesc desc = {};
     desc.width = desc.height = GAME_MAP_SIDE_MAX;
