@@ -8,6 +8,7 @@
 #include <map>
 
 #include "player/client/client.h"
+#include "player/client/pose.h"
 #include "player/engine_api.h"
 #include "player/player.h"
 
@@ -225,7 +226,7 @@ static ObjectLook object_look(const World *world, int32_t x, int32_t y) {
 
 // The ground of the chunk's cells that take grass texture `kind`: a quad a cell, toned a little
 // by a hash so that large levels do not look tiled. 0 when no cell takes it.
-static int chunk_ground(const World *world, int x0, int y0, int x1, int y1, int kind) {
+static int chunk_ground(int x0, int y0, int x1, int y1, int kind) {
     std::vector<R3IVertex> vertices;
     std::vector<uint32_t> indices;
     for (int y = y0; y < y1; y++)
@@ -278,7 +279,7 @@ static void chunk_build(const World *world, int cx, int cy) {
     int x1 = std::min(x0 + CLIENT_CHUNK, (int)world->width);
     int y1 = std::min(y0 + CLIENT_CHUNK, (int)world->height);
     for (int kind = 0; kind < 2; kind++)
-        chunk->ground[kind] = chunk_ground(world, x0, y0, x1, y1, kind);
+        chunk->ground[kind] = chunk_ground(x0, y0, x1, y1, kind);
     chunk->batch = chunk_batch(world, x0, y0, x1, y1);
     chunk->built = 1;
 }
@@ -316,35 +317,19 @@ static void chunks_draw(const World *world, float x, float y) {
 
 // ---- Entities and lights ------------------------------------------------------------------------
 
-static float lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
-static float heading_lerp(int32_t from, int32_t to, float t) {
-    float d = (float)heading_wrap(to - from);
-    if (d > HEADING_FULL / 2) d -= HEADING_FULL;
-    return ((float)from + d * t) / HEADING_DEGREE;
-}
-
-static void entity_pose(const Entity *e, float alpha, float *x, float *y, float *heading) {
-    *x = lerp((float)e->prev_x, (float)e->x, alpha) / GAME_UNIT;
-    *y = lerp((float)e->prev_y, (float)e->y, alpha) / GAME_UNIT;
-    *heading = heading_lerp(e->prev_heading, e->heading, alpha);
-}
-
 void scene_hero_pose(const World *world, float alpha, float *x, float *y, float *heading) {
-    entity_pose(&world->entities[0], alpha, x, y, heading);
+    DrawPose pose = entity_pose(&world->entities[0], alpha);
+    *x = pose.x, *y = pose.y, *heading = pose.heading;
 }
 
 static void entity_draw(const World *world, const Entity *e, float alpha, float seconds) {
     static const int roles[] = {MODEL_HERO, MODEL_WOLF, MODEL_KNIGHT, MODEL_KNIGHT};
     int role = roles[e->kind];
-    float x, y, heading;
-    entity_pose(e, alpha, &x, &y, &heading);
+    DrawPose pose = entity_pose(e, alpha);
     float m[16];
     // The models face −Z (south): turning them by heading + 180° faces them along the heading.
     float scale = e->kind == ENTITY_KNIGHT2 ? 1.12f : 1.0f;
-    matrix_place(m, x, -y, 0, heading + 180, scale, scale);
+    matrix_place(m, pose.x, -pose.y, 0, pose.heading + 180, scale, scale);
     uint32_t tint = e->kind == ENTITY_KNIGHT2 ? R3I_RGBA(255, 150, 120, 255) : WHITE;
     int set = -1;
     float time = seconds;
