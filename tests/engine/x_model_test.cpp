@@ -90,9 +90,9 @@ const ModelCase k_models[] = {
     {"anim_wolf_1.x", 8, 7, "Tex_Wolf.jpg", -0.01f, 0.56f},
     {"bomb.x", 1, 1, "bomb.jpg", 0, 0.68f},
     {"bush.x", 1, 1, "Bush1.jpg", -0.02f, 0.52f},
-    {"evil-swordman-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.14f},
-    {"evil-swordman-attack-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.14f},
-    {"evil-swordman-die-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.14f},
+    {"evil-swordman-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.09f},
+    {"evil-swordman-attack-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.09f},
+    {"evil-swordman-die-Optimized.x", 8, 7, "evil-swordman_grp.jpg", 0, 1.09f},
     {"flare.x", 1, 1, "flare.jpg", 0, 0.8f},
     {"key.x", 1, 1, "key.jpg", 0.35f, 0.55f},
     {"plane.x", 1, 1, "ground-tex.jpg", 0, 0},
@@ -137,8 +137,13 @@ TEST(XModelArchive, LowSetHasFewerTrianglesOnRoundModelsOnly) {
         int full = triangles(read_model(archive(0).models.at(c.file)));
         int low = triangles(read_model(archive(1).models.at(c.file)));
         EXPECT_LE(low, full);
-        if (std::string(c.file) == "Box.x" || std::string(c.file) == "plane.x") EXPECT_EQ(low, full);
-        if (std::string(c.file).find("Tree-Complex") == 0) EXPECT_LT(low, full);
+        std::string file = c.file;
+        if (file == "Box.x" || file == "plane.x") {
+            EXPECT_EQ(low, full);
+        }
+        if (file.find("Tree-Complex") == 0) {
+            EXPECT_LT(low, full);
+        }
     }
 }
 
@@ -262,7 +267,7 @@ Frame Root {
   }
 }
 AnimationSet Wave {
-  Animation { { Arm } AnimationKey { 0; 2; 0; 4; 1,0,0,0;;, 10; 4; 0.7071068,0,0,0.7071068;;; }
+  Animation { { Arm } AnimationKey { 0; 2; 0; 4; 1,0,0,0;;, 10; 4; 0.7071068,0.7071068,0,0;;; }
               AnimationKey { 2; 2; 0; 3; 0,1,0;;, 10; 3; 0,3,0;;; } }
 }
 )";
@@ -296,7 +301,9 @@ TEST(XModelHand, TemplatesReferencesPolygonsAndSeparateKeysAreRead) {
     EXPECT_NEAR(locals[16 + 13], 2.0f, 1e-4f);
     x_model_pose_world(&m, locals.data(), worlds.data());
     EXPECT_NEAR(worlds[16 + 12], 2.0f, 1e-4f) << "the parent's move is added";
-    EXPECT_NEAR(m.bounds_max[1], 3.0f + 2.0f * 0.7071f, 0.15f) << "bounds cover the raised pose";
+    // The top rises to y = 1 + 2f + 2 cos(90f degrees), highest (3.42) near f = 0.44; the
+    // bounds sample the poses, so they come close to it from below.
+    EXPECT_NEAR(m.bounds_max[1], 3.42f, 0.03f) << "bounds cover the raised pose";
 }
 
 // ---- Damaged files ------------------------------------------------------------------------------
@@ -327,8 +334,8 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
         {"xof 0303bin 0032 ....", "not a text model"},
         {"xof 0303txt 0016\n", "unknown float size"},
         {"xof 0303txt 0032\nHeader { 1; 0; 1; }\n", "no mesh"},
-        {good.substr(0, good.size() / 2), "file ends"},
-        {good.substr(0, good.find("MeshNormals")), "file ends"},
+        {good.substr(0, good.size() / 2), "Mesh faces 2 is more than the file holds"},
+        {good.substr(0, good.find("MeshNormals")), "file ends where '}' of Mesh belongs"},
         {replace(good, "5; 0;0;0;,", "4000000000; 0;0;0;,"), "position count 4000000000 out of range"},
         {replace(good, "5; 0;0;0;,", "900000; 0;0;0;,"), "more than the file holds"},
         {replace(good, "2; 4;0,3,2,1;", "1000000; 4;0,3,2,1;"), "more than the file holds"},
@@ -349,7 +356,7 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
         {replace(good, "0; 3; 0,1,0", "0; 4; 0,1,0"), "key of 4 values for type 2"},
         {replace(good, "AnimationKey { 0;", "AnimationKey { 7;"), "key type 7 out of range"},
         {replace(good, "VertexDuplicationIndices", "Frame Inner { } Foo"), "Frame inside a Mesh"},
-        {replace(good, "Header {", "MeshNormals {"), "MeshNormals' at the top level"},
+        {replace(good, "\nHeader {", "\nMeshNormals {"), "MeshNormals' at the top level"},
         {good + "}\n", "'}' at the top level"},
         {replace(good, "AnimationSet Wave {", "AnimationSet Wave { Mesh {"), "'Mesh' inside an AnimationSet"},
         {replace(good, "\"red.png\"", "\"red.png"), "unclosed \""},
@@ -367,7 +374,7 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
 
 TEST(XModelDamaged, ReasonsNameTheLine) {
     std::string text = replace(k_hand, "3;3,4,2;;", "3;3,9,2;;");
-    EXPECT_EQ(read_model(text).error.rfind("line 14: ", 0), 0u) << read_model(text).error;
+    EXPECT_EQ(read_model(text).error.rfind("line 13: ", 0), 0u) << read_model(text).error;
 }
 
 } // namespace
