@@ -67,12 +67,13 @@ R3I_EXPORT int R3I_CreateMesh(const R3IVertex *vertices, int vertex_count, const
         memcpy(g->colour, &vertices[i].colour, 4);
         memset(g->emissive, 0, 4);
         for (int j = 0; j < 3; j++)
-            low[j] = std::fmin(low[j], g->position[j]), high[j] = std::fmax(high[j], g->position[j]);
+            low[j] = std::fmin(low[j], g->position[j]),
+            high[j] = std::fmax(high[j], g->position[j]);
     }
     mesh->indices.assign(indices, indices + index_count);
     r3i_buffer_upload(&mesh->buffer, mesh->vertices.data(), mesh->vertices.size(), indices,
                       (size_t)index_count);
-    mesh->buffer.parts.push_back({0, index_count, texture});
+    mesh->buffer.parts.push_back({0, index_count, texture, 0});
     mesh->triangle_count = index_count / 3;
     r3i_sphere_of(low, high, mesh->centre, &mesh->radius);
     return id;
@@ -88,15 +89,19 @@ R3I_EXPORT void R3I_FreeMesh(int id) {
 // ---- Baking -------------------------------------------------------------------------------------
 
 static void grow(float *low, float *high, const float *p) {
-    for (int j = 0; j < 3; j++) low[j] = std::fmin(low[j], p[j]), high[j] = std::fmax(high[j], p[j]);
+    for (int j = 0; j < 3; j++)
+        low[j] = std::fmin(low[j], p[j]), high[j] = std::fmax(high[j], p[j]);
 }
 
 // Cofactors of the upper 3 x 3: the inverse transpose up to a factor, right for normals even
 // under uneven scales. Returns the determinant (negative: the matrix mirrors).
 static float normal_matrix(const float *m, float *c) {
-    c[0] = m[5] * m[10] - m[6] * m[9], c[1] = m[6] * m[8] - m[4] * m[10], c[2] = m[4] * m[9] - m[5] * m[8];
-    c[3] = m[2] * m[9] - m[1] * m[10], c[4] = m[0] * m[10] - m[2] * m[8], c[5] = m[1] * m[8] - m[0] * m[9];
-    c[6] = m[1] * m[6] - m[2] * m[5], c[7] = m[2] * m[4] - m[0] * m[6], c[8] = m[0] * m[5] - m[1] * m[4];
+    c[0] = m[5] * m[10] - m[6] * m[9], c[1] = m[6] * m[8] - m[4] * m[10],
+    c[2] = m[4] * m[9] - m[5] * m[8];
+    c[3] = m[2] * m[9] - m[1] * m[10], c[4] = m[0] * m[10] - m[2] * m[8],
+    c[5] = m[1] * m[8] - m[0] * m[9];
+    c[6] = m[1] * m[6] - m[2] * m[5], c[7] = m[2] * m[4] - m[0] * m[6],
+    c[8] = m[0] * m[5] - m[1] * m[4];
     return m[0] * c[0] + m[1] * c[1] + m[2] * c[2];
 }
 
@@ -117,7 +122,8 @@ static void bake(BakeGroup *group, const GpuVertex *vertices, const uint32_t *in
             x_mat_point(m, vertices[src].position, v.position);
             const float *n = vertices[src].normal;
             float out[3], len = 0;
-            for (int j = 0; j < 3; j++) out[j] = n[0] * c[j] + n[1] * c[3 + j] + n[2] * c[6 + j], len += out[j] * out[j];
+            for (int j = 0; j < 3; j++)
+                out[j] = n[0] * c[j] + n[1] * c[3 + j] + n[2] * c[6 + j], len += out[j] * out[j];
             len = std::sqrt(len) * (det < 0 ? -1 : 1);
             for (int j = 0; j < 3; j++) v.normal[j] = len != 0 ? out[j] / len : n[j];
             for (int j = 0; j < 4; j++) v.colour[j] = (uint8_t)(v.colour[j] * t[j] / 255);
@@ -129,8 +135,8 @@ static void bake(BakeGroup *group, const GpuVertex *vertices, const uint32_t *in
     }
 }
 
-static void bake_model(std::map<int, BakeGroup> *groups, const Model3D *model, const float *m,
-                       uint32_t tint, float *low, float *high) {
+static void bake_model(std::map<std::pair<int, int>, BakeGroup> *groups, const Model3D *model,
+                       const float *m, uint32_t tint, float *low, float *high) {
     std::vector<GpuVertex> vertices;
     for (size_t i = 0; i < model->x.meshes.size(); i++) {
         const XMesh &mesh = model->x.meshes[i];
@@ -142,15 +148,15 @@ static void bake_model(std::map<int, BakeGroup> *groups, const Model3D *model, c
         r3i_mesh_vertices(mesh, &vertices);
         for (const GpuPart &part : model->meshes[i].parts) {
             int texture = part.texture >= 0 ? model->textures[(size_t)part.texture] : 0;
-            bake(&(*groups)[texture], vertices.data(), mesh.indices.data(), part.first, part.count,
-                 placed, tint, low, high);
+            bake(&(*groups)[{texture, part.glow}], vertices.data(), mesh.indices.data(), part.first,
+                 part.count, placed, tint, low, high);
         }
     }
 }
 
 // The corners of a model's bounds placed by `m`.
-static void grow_placed_box(const float *box_low, const float *box_high, const float *m,
-                            float *low, float *high) {
+static void grow_placed_box(const float *box_low, const float *box_high, const float *m, float *low,
+                            float *high) {
     for (int c = 0; c < 8; c++) {
         float p[3] = {c & 1 ? box_high[0] : box_low[0], c & 2 ? box_high[1] : box_low[1],
                       c & 4 ? box_high[2] : box_low[2]},
@@ -172,19 +178,21 @@ static int batch_slot() {
 }
 
 // Merges the baked groups into one buffer with one part per texture.
-static void batch_upload_baked(Batch3D *batch, std::map<int, BakeGroup> *groups) {
+static void batch_upload_baked(Batch3D *batch, std::map<std::pair<int, int>, BakeGroup> *groups) {
     std::vector<GpuVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<GpuPart> parts;
     for (auto &entry : *groups) {
         uint32_t base = (uint32_t)vertices.size();
-        parts.push_back({(int)indices.size(), (int)entry.second.indices.size(), entry.first});
+        parts.push_back({(int)indices.size(), (int)entry.second.indices.size(), entry.first.first,
+                         entry.first.second});
         vertices.insert(vertices.end(), entry.second.vertices.begin(), entry.second.vertices.end());
         for (uint32_t i : entry.second.indices) indices.push_back(base + i);
     }
     batch->triangle_count += (int)(indices.size() / 3);
     if (indices.empty()) return;
-    r3i_buffer_upload(&batch->baked, vertices.data(), vertices.size(), indices.data(), indices.size());
+    r3i_buffer_upload(&batch->baked, vertices.data(), vertices.size(), indices.data(),
+                      indices.size());
     batch->baked.parts = parts;
 }
 
@@ -204,7 +212,7 @@ R3I_EXPORT int R3I_CreateStaticBatch(const R3IPlacement *items, int count) {
     if (!g_r3i.window) return r3i_fail("R3I_CreateStaticBatch: no window");
     if (!items || count <= 0 || count > BATCH_ITEMS_MAX)
         return r3i_fail("R3I_CreateStaticBatch: %d items", count);
-    std::map<int, BakeGroup> groups;                  // by texture id
+    std::map<std::pair<int, int>, BakeGroup> groups;   // by texture id and glow
     std::map<int, std::vector<GpuInstance>> instances; // by model id
     float low[3] = {3e38f, 3e38f, 3e38f}, high[3] = {-3e38f, -3e38f, -3e38f};
     for (int i = 0; i < count; i++) {
@@ -213,8 +221,8 @@ R3I_EXPORT int R3I_CreateStaticBatch(const R3IPlacement *items, int count) {
         Mesh3D *mesh = r3i_mesh_find(item->mesh);
         if (mesh && !model) {
             GpuPart part = mesh->buffer.parts[0];
-            bake(&groups[part.texture], mesh->vertices.data(), mesh->indices.data(), 0, part.count,
-                 item->matrix, item->tint, low, high);
+            bake(&groups[{part.texture, 0}], mesh->vertices.data(), mesh->indices.data(), 0,
+                 part.count, item->matrix, item->tint, low, high);
         } else if (model && model->vertex_count <= BAKE_VERTICES_MAX) {
             bake_model(&groups, model, item->matrix, item->tint, low, high);
         } else if (model) {
@@ -254,7 +262,7 @@ static void bind_texture(int texture) {
     glBindTexture(GL_TEXTURE_2D, name ? name : g_r3i.gpu.white);
 }
 
-void r3i_batch_draw(const Batch3D *batch, GLint part_uniform) {
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow) {
     R3ISceneStats *stats = &g_r3i.scene.stats;
     float identity[16];
     x_mat_identity(identity);
@@ -263,8 +271,10 @@ void r3i_batch_draw(const Batch3D *batch, GLint part_uniform) {
         glBindVertexArray(batch->baked.vao);
         r3i_instance_constant(identity, 0xFFFFFFFFu);
         for (const GpuPart &part : batch->baked.parts) {
+            if (part.glow != glow) continue;
             bind_texture(part.texture);
-            glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT, (void *)(part.first * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+                           (void *)(part.first * sizeof(uint32_t)));
             stats->draw_calls++, stats->triangles += part.count / 3;
         }
     }
@@ -273,16 +283,18 @@ void r3i_batch_draw(const Batch3D *batch, GLint part_uniform) {
         if (!model) continue;
         for (size_t i = 0; i < model->meshes.size(); i++) {
             int frame = model->x.meshes[i].frame;
-            glUniformMatrix4fv(part_uniform, 1, GL_FALSE, frame >= 0 ? &model->rest[(size_t)frame * 16] : identity);
+            glUniformMatrix4fv(part_uniform, 1, GL_FALSE,
+                               frame >= 0 ? &model->rest[(size_t)frame * 16] : identity);
             glBindVertexArray(model->meshes[i].vao);
             r3i_instances_bind(bm.instances, 0);
             for (const GpuPart &part : model->meshes[i].parts) {
+                if (part.glow != glow) continue;
                 bind_texture(part.texture >= 0 ? model->textures[(size_t)part.texture] : 0);
                 glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
                                         (void *)(part.first * sizeof(uint32_t)), bm.count);
                 stats->draw_calls++, stats->triangles += part.count / 3 * bm.count;
             }
         }
-        stats->instances += bm.count;
+        stats->instances += glow ? 0 : bm.count;
     }
 }

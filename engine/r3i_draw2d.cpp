@@ -98,14 +98,15 @@ void r3i_2d_flush() {
     glBindSampler(0, gpu->sampler_2d);
     glBindVertexArray(gpu->vao_2d);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo_2d);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(gpu->quads.size() * sizeof(float)), gpu->quads.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(gpu->quads.size() * sizeof(float)),
+                 gpu->quads.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(gpu->quads.size() / FLOATS_PER_VERTEX));
     glBindVertexArray(0);
     gpu->quads.clear();
 }
 
-static void quad_vertex(std::vector<float> *out, float x, float y, float u, float v, uint32_t colour) {
+static void quad_vertex(std::vector<float> *out, float x, float y, float u, float v,
+                        uint32_t colour) {
     float bits;
     memcpy(&bits, &colour, sizeof bits); // the colour's bytes travel as they are
     out->insert(out->end(), {x, y, u, v, bits});

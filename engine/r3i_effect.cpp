@@ -13,9 +13,12 @@
 // Names of the old language and what stands in for them. `main` is renamed so that a main of
 // ours can fill the texture coordinate first.
 static const char *const k_renames[][2] = {
-    {"texture2D", "texture"},         {"texture2DLod", "textureLod"},
-    {"gl_FragColor", "r3i_colour"},   {"gl_TexCoord", "r3i_texcoord"},
-    {"varying", "in"},                {"main", "r3i_effect_main"},
+    {"texture2D", "texture"},
+    {"texture2DLod", "textureLod"},
+    {"gl_FragColor", "r3i_colour"},
+    {"gl_TexCoord", "r3i_texcoord"},
+    {"varying", "in"},
+    {"main", "r3i_effect_main"},
 };
 
 static const char *const k_prologue = "#version 330 core\n"
@@ -62,8 +65,10 @@ static size_t copy_name(const char *p, size_t n, std::string *out) {
 // renamed outside comments, our declarations before and our main after. "" with a reason when
 // the text cannot be a program.
 static std::string effect_translate(const char *source, size_t size) {
-    if (size > EFFECT_SOURCE_MAX) return r3i_fail("R3I_SetScreenEffect: more than %d bytes", EFFECT_SOURCE_MAX), "";
-    if (memchr(source, 0, size)) return r3i_fail("R3I_SetScreenEffect: the source holds a NUL byte"), "";
+    if (size > EFFECT_SOURCE_MAX)
+        return r3i_fail("R3I_SetScreenEffect: more than %d bytes", EFFECT_SOURCE_MAX), "";
+    if (memchr(source, 0, size))
+        return r3i_fail("R3I_SetScreenEffect: the source holds a NUL byte"), "";
     std::string out = k_prologue;
     size_t i = 0;
     int line_start = 1;
@@ -111,7 +116,8 @@ static int target_ready() {
     target_free();
     glGenTextures(1, &gpu->fbo_colour);
     glBindTexture(GL_TEXTURE_2D, gpu->fbo_colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glGenRenderbuffers(1, &gpu->fbo_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, gpu->fbo_depth);

@@ -12,7 +12,7 @@ R3I_GL_FUNCTIONS(R3I_GL_DEFINE)
 int r3i_gl_load(const char **missing) {
     *missing = nullptr;
 #define R3I_GL_FETCH(name)                                                                         \
-    r3i_##name = (r3i_##name##_type)SDL_GL_GetProcAddress(#name);                               \
+    r3i_##name = (r3i_##name##_type)SDL_GL_GetProcAddress(#name);                                  \
     if (!r3i_##name && !*missing) *missing = #name;
     R3I_GL_FUNCTIONS(R3I_GL_FETCH)
 #undef R3I_GL_FETCH
@@ -43,7 +43,8 @@ GLuint r3i_gl_program(const char *vertex, const char *fragment, const char *cons
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
-    for (GLuint i = 0; attributes && attributes[i]; i++) glBindAttribLocation(program, i, attributes[i]);
+    for (GLuint i = 0; attributes && attributes[i]; i++)
+        glBindAttribLocation(program, i, attributes[i]);
     glBindFragDataLocation(program, 0, "r3i_colour");
     glLinkProgram(program);
     glDeleteShader(vs);

@@ -27,6 +27,8 @@
 #define ATTR_EMISSIVE 4
 #define ATTR_ROW0     5 // 5..8: the placement's rows
 #define ATTR_TINT     9
+// A material glowing at least this much is a light card: its black is "no light", not a colour.
+#define GLOW_EMISSIVE 0.5f
 
 struct Texture {
     GLuint name; // GL texture name, 0 for a free slot
@@ -70,6 +72,7 @@ struct GpuPart {
     int first;   // first index
     int count;   // indices
     int texture; // models: index into the model's textures (-1 none); batches: R3I texture id
+    int glow;    // 1: a light card (flames, flares): added to the frame after everything solid
 };
 
 // Vertex and index buffers with their attribute layout.
@@ -79,13 +82,13 @@ struct GpuBuffer {
 };
 
 struct Model3D {
-    int used;                  // 1 when the slot holds a model
-    XModel x;                  // frames, animations, bounds (vertices dropped after upload)
+    int used;                      // 1 when the slot holds a model
+    XModel x;                      // frames, animations, bounds (vertices dropped after upload)
     std::vector<GpuBuffer> meshes; // one per XModel mesh
-    std::vector<int> textures; // R3I texture id per texture name, 0 = white
-    std::vector<float> rest;   // world matrix of every frame in the rest pose
-    float centre[3], radius;   // bounding sphere of the bounds
-    int vertex_count;          // of all meshes
+    std::vector<int> textures;     // R3I texture id per texture name, 0 = white
+    std::vector<float> rest;       // world matrix of every frame in the rest pose
+    float centre[3], radius;       // bounding sphere of the bounds
+    int vertex_count;              // of all meshes
     int triangle_count;
 };
 
@@ -132,23 +135,23 @@ struct R3IRender {
     GLuint vao_2d, vbo_2d, vao_empty, white, sampler_2d, sampler_3d, instance_vbo;
     GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene when an effect is set
     int fbo_width, fbo_height;
-    int width, height;                 // drawable size
-    std::vector<float> quads;          // 2D vertices waiting (x, y, u, v, colour bits)
-    GLuint quad_texture;               // their texture
-    std::vector<Model3D> models;       // id n is slot n - 1
+    int width, height;           // drawable size
+    std::vector<float> quads;    // 2D vertices waiting (x, y, u, v, colour bits)
+    GLuint quad_texture;         // their texture
+    std::vector<Model3D> models; // id n is slot n - 1
     std::vector<Mesh3D> meshes;
     std::vector<Batch3D> batches;
 };
 
 // One frame's scene: reset by R3I_BeginScene.
 struct R3IScene {
-    int open;                            // between BeginScene and EndScene
-    float seconds;                       // effect clock
-    R3ICamera camera;                    // as given to R3I_BeginScene
+    int open;         // between BeginScene and EndScene
+    float seconds;    // effect clock
+    R3ICamera camera; // as given to R3I_BeginScene
     float eye[3];
-    float view_projection[16];           // row vectors
-    float planes[6][4];                  // frustum planes, inside where dot >= 0
-    float forward[3], right[3], up[3];   // camera basis scaled to the screen edges (sky)
+    float view_projection[16];         // row vectors
+    float planes[6][4];                // frustum planes, inside where dot >= 0
+    float forward[3], right[3], up[3]; // camera basis scaled to the screen edges (sky)
     float far_plane;
     uint32_t sky_zenith, sky_horizon;
     float sun_direction[3], sun_colour[3], ambient[3];
@@ -212,7 +215,7 @@ void r3i_input_event(const SDL_Event *e);
 void r3i_input_stop(); // GL name of an R3I texture, 0 when none
 
 // 2D (r3i_draw2d.cpp): quads batched per texture, drawn in window pixels.
-int r3i_2d_start();  // builds the program and buffers; 0 with a reason
+int r3i_2d_start(); // builds the program and buffers; 0 with a reason
 void r3i_2d_stop();
 void r3i_2d_resize(int width, int height);
 void r3i_2d_quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1,
@@ -226,7 +229,7 @@ void r3i_models_free_all();
 void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vertex_count,
                        const uint32_t *indices, size_t index_count);
 void r3i_buffer_free(GpuBuffer *buffer);
-void r3i_instances_bind(GLuint buffer, size_t first); // instance attributes from `buffer`
+void r3i_instances_bind(GLuint buffer, size_t first);           // instance attributes from `buffer`
 void r3i_instance_constant(const float *matrix, uint32_t tint); // for plain draws
 void r3i_instance_fill(GpuInstance *out, const float *matrix, uint32_t tint);
 Model3D *r3i_model_find(int id);
@@ -235,7 +238,7 @@ Mesh3D *r3i_mesh_find(int id);
 void r3i_sphere_of(const float *low, const float *high, float *centre, float *radius);
 int r3i_sphere_visible(const float *centre, float radius); // against the scene's frustum and fog
 int r3i_box_visible(const float *low, const float *high);
-void r3i_batch_draw(const Batch3D *batch, GLint part_uniform);
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow);
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();

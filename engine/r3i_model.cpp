@@ -8,7 +8,6 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-
 // ---- Buffers ------------------------------------------------------------------------------------
 
 void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vertex_count,
@@ -25,15 +24,19 @@ void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vert
                  GL_STATIC_DRAW);
     GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(ATTR_POSITION);
-    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (void *)offsetof(GpuVertex, position));
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void *)offsetof(GpuVertex, position));
     glEnableVertexAttribArray(ATTR_NORMAL);
-    glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (void *)offsetof(GpuVertex, normal));
+    glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void *)offsetof(GpuVertex, normal));
     glEnableVertexAttribArray(ATTR_UV);
     glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, (void *)offsetof(GpuVertex, uv));
     glEnableVertexAttribArray(ATTR_COLOUR);
-    glVertexAttribPointer(ATTR_COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void *)offsetof(GpuVertex, colour));
+    glVertexAttribPointer(ATTR_COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void *)offsetof(GpuVertex, colour));
     glEnableVertexAttribArray(ATTR_EMISSIVE);
-    glVertexAttribPointer(ATTR_EMISSIVE, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void *)offsetof(GpuVertex, emissive));
+    glVertexAttribPointer(ATTR_EMISSIVE, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void *)offsetof(GpuVertex, emissive));
     glBindVertexArray(0);
 }
 
@@ -64,7 +67,8 @@ void r3i_instances_bind(GLuint buffer, size_t first) {
 void r3i_instance_constant(const float *m, uint32_t tint) {
     for (int row = 0; row < 4; row++) {
         glDisableVertexAttribArray(ATTR_ROW0 + row);
-        glVertexAttrib4f(ATTR_ROW0 + row, m[row * 4], m[row * 4 + 1], m[row * 4 + 2], m[row * 4 + 3]);
+        glVertexAttrib4f(ATTR_ROW0 + row, m[row * 4], m[row * 4 + 1], m[row * 4 + 2],
+                         m[row * 4 + 3]);
     }
     glDisableVertexAttribArray(ATTR_TINT);
     glVertexAttrib4f(ATTR_TINT, (tint & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f,
@@ -121,8 +125,11 @@ static void model_upload(Model3D *model) {
         r3i_buffer_upload(&buffer, vertices.data(), vertices.size(), mesh.indices.data(),
                           mesh.indices.size());
         for (const XPart &part : mesh.parts) {
-            int texture = part.material >= 0 ? mesh.materials[(size_t)part.material].texture : -1;
-            buffer.parts.push_back({part.first, part.count, texture});
+            const XMaterial *mat =
+                part.material >= 0 ? &mesh.materials[(size_t)part.material] : nullptr;
+            int glow = mat && (mat->emissive[0] + mat->emissive[1] + mat->emissive[2]) / 3 >=
+                                  GLOW_EMISSIVE;
+            buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow});
         }
         model->meshes.push_back(buffer);
         model->vertex_count += (int)mesh.vertices.size();
@@ -152,7 +159,8 @@ R3I_EXPORT int R3I_LoadModel(const void *data, int64_t size) {
     if (!g_r3i.window) return r3i_fail("R3I_LoadModel: no window");
     if (!data || size <= 0) return r3i_fail("R3I_LoadModel: no data");
     XModel x;
-    if (!x_model_read(data, (size_t)size, &x)) return r3i_fail("R3I_LoadModel: %s", x.error.c_str());
+    if (!x_model_read(data, (size_t)size, &x))
+        return r3i_fail("R3I_LoadModel: %s", x.error.c_str());
     int id = model_slot();
     if (!id) return r3i_fail("R3I_LoadModel: more than %d models", MODELS_MAX);
     Model3D *model = &g_r3i.gpu.models[(size_t)id - 1];

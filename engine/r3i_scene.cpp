@@ -61,9 +61,18 @@ uniform vec2 u_fog;           // start, end; end <= 0: none
 uniform int u_light_count;
 uniform vec4 u_lights[8];     // position, radius
 uniform vec3 u_light_colours[8];
+uniform int u_glow;           // light cards: added, fading out in the fog
 out vec4 r3i_colour;
+float fog_amount() {
+    if (u_fog.y <= 0.0) return 0.0;
+    return clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+}
 void main() {
     vec4 texel = texture(u_texture, v_uv);
+    if (u_glow != 0) {
+        r3i_colour = vec4(texel.rgb * v_emissive * v_colour.rgb * (1.0 - fog_amount()), 1.0);
+        return;
+    }
     vec4 base = texel * v_colour;
     if (base.a < 0.5) discard; // cut-out leaves and fences
     vec3 n = normalize(v_normal);
@@ -77,9 +86,7 @@ void main() {
         light += u_light_colours[i] * fade * fade * facing;
     }
     vec3 colour = base.rgb * light + texel.rgb * v_emissive;
-    float fog = 0.0;
-    if (u_fog.y > 0.0) fog = clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    r3i_colour = vec4(mix(colour, u_fog_colour, fog), 1.0);
+    r3i_colour = vec4(mix(colour, u_fog_colour, fog_amount()), 1.0);
 }
 )";
 
@@ -112,7 +119,7 @@ void main() {
 // Uniform locations of the 3D program.
 struct SceneUniforms {
     GLint part, view_projection, eye, sun_direction, sun_colour, ambient, fog_colour, fog;
-    GLint light_count, lights, light_colours;
+    GLint light_count, lights, light_colours, glow;
 };
 
 // ---- Module state -------------------------------------------------------------------------------
@@ -154,6 +161,7 @@ static void uniforms_find(GLuint program) {
     s_uniforms.light_count = glGetUniformLocation(program, "u_light_count");
     s_uniforms.lights = glGetUniformLocation(program, "u_lights");
     s_uniforms.light_colours = glGetUniformLocation(program, "u_light_colours");
+    s_uniforms.glow = glGetUniformLocation(program, "u_glow");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 }
@@ -172,7 +180,7 @@ static void scene_defaults() {
 
 int r3i_3d_start() {
     R3IRender *gpu = &g_r3i.gpu;
-    static const char *const attributes[] = {"a_position", "a_normal", "a_uv", "a_colour",
+    static const char *const attributes[] = {"a_position", "a_normal", "a_uv",   "a_colour",
                                              "a_emissive", "i_row0",   "i_row1", "i_row2",
                                              "i_row3",     "i_tint",   nullptr};
     gpu->program_3d = r3i_gl_program(k_vertex_3d, k_fragment_3d, attributes);
@@ -214,13 +222,28 @@ static void camera_matrices(const R3ICamera *c, float aspect, float far_plane) {
     cross(c->up, z, x);
     normalise(x);
     cross(z, x, y);
-    float view[16] = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
-                      -dot3(x, c->eye), -dot3(y, c->eye), -dot3(z, c->eye), 1};
+    float view[16] = {x[0],
+                      y[0],
+                      z[0],
+                      0,
+                      x[1],
+                      y[1],
+                      z[1],
+                      0,
+                      x[2],
+                      y[2],
+                      z[2],
+                      0,
+                      -dot3(x, c->eye),
+                      -dot3(y, c->eye),
+                      -dot3(z, c->eye),
+                      1};
     float fov = c->fov_y > 1 && c->fov_y < 170 ? c->fov_y : 60;
     float n = c->near_plane > 0 ? c->near_plane : 0.05f, f = far_plane > n ? far_plane : n + 1;
     float t = std::tan(fov * DEG_TO_RAD / 2);
-    float projection[16] = {1 / (t * aspect), 0, 0, 0, 0, 1 / t, 0, 0, 0, 0, (f + n) / (f - n), 1,
-                            0, 0, -2 * f * n / (f - n), 0};
+    float projection[16] = {
+        1 / (t * aspect),     0, 0, 0, 0, 1 / t, 0, 0, 0, 0, (f + n) / (f - n), 1, 0, 0,
+        -2 * f * n / (f - n), 0};
     x_mat_mul(view, projection, s->view_projection);
     for (int j = 0; j < 3; j++) {
         s->forward[j] = z[j], s->right[j] = x[j] * t * aspect, s->up[j] = y[j] * t;
@@ -336,7 +359,8 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
 
 R3I_EXPORT void R3I_DrawMesh(int mesh, const float *matrix, uint32_t tint) {
     R3IScene *s = &g_r3i.scene;
-    if (!s->open || !r3i_mesh_find(mesh) || !matrix || s->mesh_draws.size() >= SCENE_DRAWS_MAX) return;
+    if (!s->open || !r3i_mesh_find(mesh) || !matrix || s->mesh_draws.size() >= SCENE_DRAWS_MAX)
+        return;
     MeshDraw draw;
     draw.mesh = mesh;
     r3i_instance_fill(&draw.instance, matrix, tint);
@@ -412,17 +436,18 @@ static void bind_texture(int texture) {
     glBindTexture(GL_TEXTURE_2D, name ? name : g_r3i.gpu.white);
 }
 
-static void draw_batches() {
+// Batches in view; the glow pass draws again those the solid pass drew.
+static void draw_batches(int glow) {
     R3IScene *s = &g_r3i.scene;
     for (int id : s->batch_draws) {
         const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
         if (!batch->used) continue;
         if (!r3i_box_visible(batch->low, batch->high)) {
-            s->stats.batches_culled++;
+            s->stats.batches_culled += !glow;
             continue;
         }
-        s->stats.batches_drawn++;
-        r3i_batch_draw(batch, s_uniforms.part);
+        s->stats.batches_drawn += !glow;
+        r3i_batch_draw(batch, s_uniforms.part, glow);
     }
 }
 
@@ -459,7 +484,9 @@ static void models_cull_and_sort() {
         float centre[3], scale = 0;
         x_mat_point(rows, m->centre, centre);
         for (int r = 0; r < 3; r++)
-            scale = std::fmax(scale, std::sqrt(rows[r * 4] * rows[r * 4] + rows[r * 4 + 1] * rows[r * 4 + 1] + rows[r * 4 + 2] * rows[r * 4 + 2]));
+            scale = std::fmax(scale, std::sqrt(rows[r * 4] * rows[r * 4] +
+                                               rows[r * 4 + 1] * rows[r * 4 + 1] +
+                                               rows[r * 4 + 2] * rows[r * 4 + 2]));
         if (r3i_sphere_visible(centre, m->radius * scale))
             s->model_draws[kept++] = draw;
         else
@@ -472,7 +499,7 @@ static void models_cull_and_sort() {
 
 // One group: every instance of a model in the same pose, drawn mesh by mesh and texture by
 // texture with the instance data of `first`..`first + count`.
-static void draw_model_group(const ModelDraw &draw, size_t first, int count) {
+static void draw_model_group(const ModelDraw &draw, size_t first, int count, int glow) {
     R3IScene *s = &g_r3i.scene;
     const Model3D *m = r3i_model_find((int)(draw.key >> 40));
     std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
@@ -487,21 +514,36 @@ static void draw_model_group(const ModelDraw &draw, size_t first, int count) {
     glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
     for (size_t i = 0; i < m->meshes.size(); i++) {
         int frame = m->x.meshes[i].frame;
-        glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE, frame >= 0 ? pose + (size_t)frame * 16 : identity);
+        glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE,
+                           frame >= 0 ? pose + (size_t)frame * 16 : identity);
         glBindVertexArray(m->meshes[i].vao);
         r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
         for (const GpuPart &part : m->meshes[i].parts) {
+            if (part.glow != glow) continue;
             bind_texture(part.texture >= 0 ? m->textures[(size_t)part.texture] : 0);
             glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
                                     (void *)(part.first * sizeof(uint32_t)), count);
             s->stats.draw_calls++, s->stats.triangles += part.count / 3 * count;
         }
     }
-    s->stats.instances += count;
+    s->stats.instances += glow ? 0 : count;
     glFrontFace(GL_CW);
 }
 
-static void draw_models() {
+static void draw_models(int glow) {
+    R3IScene *s = &g_r3i.scene;
+    if (s->model_draws.empty()) return;
+    for (size_t first = 0; first < s->model_draws.size();) {
+        size_t end = first;
+        while (end < s->model_draws.size() && s->model_draws[end].key == s->model_draws[first].key)
+            end++;
+        draw_model_group(s->model_draws[first], first, (int)(end - first), glow);
+        first = end;
+    }
+}
+
+// The instance data of every model draw in one buffer, in group order.
+static void models_upload() {
     R3IScene *s = &g_r3i.scene;
     models_cull_and_sort();
     if (s->model_draws.empty()) return;
@@ -510,12 +552,21 @@ static void draw_models() {
     glBindBuffer(GL_ARRAY_BUFFER, g_r3i.gpu.instance_vbo);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(instances.size() * sizeof(GpuInstance)),
                  instances.data(), GL_STREAM_DRAW);
-    for (size_t first = 0; first < s->model_draws.size();) {
-        size_t end = first;
-        while (end < s->model_draws.size() && s->model_draws[end].key == s->model_draws[first].key) end++;
-        draw_model_group(s->model_draws[first], first, (int)(end - first));
-        first = end;
-    }
+}
+
+// Light cards after everything solid: added to what lies behind, tested against the depth but
+// not writing it, seen from both sides.
+static void draw_glow() {
+    glUniform1i(s_uniforms.glow, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    draw_batches(1);
+    draw_models(1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniform1i(s_uniforms.glow, 0);
 }
 
 R3I_EXPORT void R3I_EndScene(void) {
@@ -543,9 +594,12 @@ R3I_EXPORT void R3I_EndScene(void) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, gpu->sampler_3d);
     scene_uniforms();
-    draw_batches();
+    glUniform1i(s_uniforms.glow, 0);
+    models_upload();
+    draw_batches(0);
     draw_meshes();
-    draw_models();
+    draw_models(0);
+    draw_glow();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -11,11 +11,11 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define X_HEADER_SIZE    16        // "xof 0303txt 0032"
-#define X_NUMBER_MAX     64        // characters of one number
-#define X_TIME_MAX       1e7f      // ticks: beyond any animation of ours
-#define X_BOUND_POSES    64        // key poses sampled per set for the bounds
-#define X_DEFAULT_TICKS  4800.0f   // ticks per second when the file does not say
+#define X_HEADER_SIZE   16      // "xof 0303txt 0032"
+#define X_NUMBER_MAX    64      // characters of one number
+#define X_TIME_MAX      1e7f    // ticks: beyond any animation of ours
+#define X_BOUND_POSES   64      // key poses sampled per set for the bounds
+#define X_DEFAULT_TICKS 4800.0f // ticks per second when the file does not say
 
 // ---- Types --------------------------------------------------------------------------------------
 
@@ -49,13 +49,13 @@ struct XReader {
 
 // A face as read: its corners' position and normal indices.
 struct RawMesh {
-    std::vector<float> positions;      // 3 per position
-    std::vector<int> face_start;       // first corner of each face, plus one past the last
-    std::vector<int> corner_position;  // position index per corner
-    std::vector<int> corner_normal;    // normal index per corner, empty without normals
-    std::vector<float> normals;        // 3 per normal
-    std::vector<float> uvs;            // 2 per position, empty without coordinates
-    std::vector<int> face_material;    // one per face, or one for all, or empty
+    std::vector<float> positions;     // 3 per position
+    std::vector<int> face_start;      // first corner of each face, plus one past the last
+    std::vector<int> corner_position; // position index per corner
+    std::vector<int> corner_normal;   // normal index per corner, empty without normals
+    std::vector<float> normals;       // 3 per normal
+    std::vector<float> uvs;           // 2 per position, empty without coordinates
+    std::vector<int> face_material;   // one per face, or one for all, or empty
 };
 
 // ---- Errors -------------------------------------------------------------------------------------
@@ -117,7 +117,8 @@ static Tok tok_scan(XReader *r) {
         const char *q = r->p + 1;
         while (q < r->end && *q != close && *q != '\n') q++;
         if (q >= r->end || *q != close) return fail(r, "unclosed %c", c), t;
-        t.kind = c == '"' ? TOK_STRING : TOK_GUID, t.text = r->p + 1, t.length = (size_t)(q - r->p - 1);
+        t.kind = c == '"' ? TOK_STRING : TOK_GUID, t.text = r->p + 1,
+        t.length = (size_t)(q - r->p - 1);
         r->p = q + 1;
         return t;
     }
@@ -248,7 +249,8 @@ void x_mat_mul(const float *a, const float *b, float *out) {
 }
 
 void x_mat_point(const float *m, const float *p, float *out) {
-    for (int j = 0; j < 3; j++) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+    for (int j = 0; j < 3; j++)
+        out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
 }
 
 // Splits a matrix into scale, rotation quaternion (x, y, z, w) and translation. A mirroring
@@ -372,7 +374,8 @@ static int read_faces(XReader *r, int limit, const std::vector<int> *shape, std:
         int n = 0;
         if (!read_int(r, &n, 3, X_POLYGON_MAX, "corner count")) return 0;
         if (shape && n != (*shape)[f + 1] - (*shape)[f])
-            return fail(r, "%s: face %d has %d corners, not %d", what, f, n, (*shape)[f + 1] - (*shape)[f]);
+            return fail(r, "%s: face %d has %d corners, not %d", what, f, n,
+                        (*shape)[f + 1] - (*shape)[f]);
         if ((uint64_t)n * 2 > (uint64_t)(r->end - r->p)) return fail(r, "%s: file ends", what);
         for (int k = 0; k < n; k++) {
             int index = 0;
@@ -430,7 +433,8 @@ static int read_material_list(XReader *r, RawMesh *raw, XMesh *mesh) {
         } else if (tok_is(t, "Material")) {
             if (!read_material(r, &mat, nullptr)) return 0;
         } else {
-            return fail(r, "Material expected in MeshMaterialList, found '%s'", tok_text(t).c_str());
+            return fail(r, "Material expected in MeshMaterialList, found '%s'",
+                        tok_text(t).c_str());
         }
         mesh->materials.push_back(mat);
     }
@@ -441,10 +445,18 @@ static int read_material_list(XReader *r, RawMesh *raw, XMesh *mesh) {
 
 // Object kinds that belong somewhere else: meeting one in the wrong place means a broken file.
 static int misplaced(const Tok &t) {
-    static const char *const kinds[] = {"Frame", "Mesh", "FrameTransformMatrix", "MeshNormals",
-                                        "MeshTextureCoords", "MeshMaterialList", "Material",
-                                        "TextureFilename", "AnimationSet", "Animation",
-                                        "AnimationKey", "AnimTicksPerSecond"};
+    static const char *const kinds[] = {"Frame",
+                                        "Mesh",
+                                        "FrameTransformMatrix",
+                                        "MeshNormals",
+                                        "MeshTextureCoords",
+                                        "MeshMaterialList",
+                                        "Material",
+                                        "TextureFilename",
+                                        "AnimationSet",
+                                        "Animation",
+                                        "AnimationKey",
+                                        "AnimTicksPerSecond"};
     for (const char *kind : kinds)
         if (tok_is(t, kind)) return 1;
     return 0;
@@ -480,7 +492,8 @@ static void mesh_guess_normals(RawMesh *raw) {
         const float *a = p + c[0] * 3, *b = p + c[1] * 3, *d = p + c[2] * 3;
         float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         float v[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-        float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                      u[0] * v[1] - u[1] * v[0]};
         for (int k = raw->face_start[f]; k < raw->face_start[f + 1]; k++)
             for (int j = 0; j < 3; j++) raw->normals[raw->corner_position[k] * 3 + j] += n[j];
     }
@@ -506,8 +519,9 @@ static int mesh_build(XReader *r, RawMesh *raw, XMesh *mesh) {
     std::unordered_map<uint64_t, uint32_t> seen;
     std::vector<std::vector<uint32_t>> by_material((size_t)materials + 1);
     for (int f = 0; f < faces; f++) {
-        int m = raw->face_material.empty() ? (materials ? 0 : -1)
-                : raw->face_material[raw->face_material.size() == 1 ? 0 : (size_t)f];
+        int m = raw->face_material.empty()
+                    ? (materials ? 0 : -1)
+                    : raw->face_material[raw->face_material.size() == 1 ? 0 : (size_t)f];
         uint32_t corner[X_POLYGON_MAX];
         int first = raw->face_start[f], n = raw->face_start[f + 1] - first;
         for (int k = 0; k < n; k++) {
@@ -525,7 +539,8 @@ static int mesh_build(XReader *r, RawMesh *raw, XMesh *mesh) {
             corner[k] = found->second;
         }
         std::vector<uint32_t> &out = by_material[(size_t)m + 1];
-        for (int k = 1; k + 1 < n; k++) out.insert(out.end(), {corner[0], corner[k], corner[k + 1]});
+        for (int k = 1; k + 1 < n; k++)
+            out.insert(out.end(), {corner[0], corner[k], corner[k + 1]});
     }
     for (size_t i = 0; i < by_material.size(); i++) {
         if (by_material[i].empty()) continue;
@@ -570,7 +585,8 @@ static int read_frame(XReader *r, int parent) {
         if (t.kind != TOK_WORD) return expect(r, TOK_CLOSE, "'}' of Frame");
         int ok = 1;
         if (tok_is(t, "FrameTransformMatrix"))
-            ok = open_object(r, nullptr) && read_floats(r, model->frames[(size_t)index].local, 16) &&
+            ok = open_object(r, nullptr) &&
+                 read_floats(r, model->frames[(size_t)index].local, 16) &&
                  expect(r, TOK_CLOSE, "'}' of FrameTransformMatrix");
         else if (tok_is(t, "Frame"))
             ok = read_frame(r, index);
@@ -620,8 +636,8 @@ static int read_key(XReader *r, XTrack *track, float *duration) {
         } else {
             float s[3], q[4], t[3];
             mat_split(v, s, q, t);
-            ok = add_key(r, &track->rotation, time, q, 4) && add_key(r, &track->scale, time, s, 3) &&
-                 add_key(r, &track->position, time, t, 3);
+            ok = add_key(r, &track->rotation, time, q, 4) &&
+                 add_key(r, &track->scale, time, s, 3) && add_key(r, &track->position, time, t, 3);
         }
         if (!ok) return 0;
     }
@@ -640,7 +656,8 @@ static int read_animation(XReader *r, XAnimSet *set) {
         int ok = 1;
         if (t.kind == TOK_OPEN) {
             Tok name = tok_next(r);
-            if (name.kind != TOK_WORD || name.length > X_NAME_MAX) return fail(r, "frame name expected");
+            if (name.kind != TOK_WORD || name.length > X_NAME_MAX)
+                return fail(r, "frame name expected");
             frame.assign(name.text, name.length);
             ok = expect(r, TOK_CLOSE, "'}' of a frame reference");
         } else if (tok_is(t, "AnimationKey")) {
@@ -685,8 +702,8 @@ static int resolve_tracks(XReader *r) {
             for (size_t f = 0; f < r->model->frames.size() && track.frame < 0; f++)
                 if (r->model->frames[f].name == name) track.frame = (int)f;
             if (track.frame < 0)
-                return fail(r, "animation set '%s' moves an unknown frame '%.40s'", set.name.c_str(),
-                            name.c_str());
+                return fail(r, "animation set '%s' moves an unknown frame '%.40s'",
+                            set.name.c_str(), name.c_str());
         }
     return 1;
 }
@@ -695,7 +712,8 @@ static int resolve_tracks(XReader *r) {
 
 static int read_header(XReader *r) {
     const char *p = r->p;
-    if (r->end - p < X_HEADER_SIZE || memcmp(p, "xof ", 4) != 0) return fail(r, "not a DirectX model");
+    if (r->end - p < X_HEADER_SIZE || memcmp(p, "xof ", 4) != 0)
+        return fail(r, "not a DirectX model");
     if (memcmp(p + 8, "txt ", 4) != 0) return fail(r, "not a text model (%.4s)", p + 8);
     if (memcmp(p + 12, "0032", 4) != 0 && memcmp(p + 12, "0064", 4) != 0)
         return fail(r, "unknown float size %.4s", p + 12);
@@ -710,7 +728,8 @@ static int read_top_object(XReader *r, const Tok &t) {
     if (tok_is(t, "AnimationSet")) return read_animation_set(r);
     if (tok_is(t, "AnimTicksPerSecond")) {
         int ticks = 0;
-        if (!open_object(r, nullptr) || !read_int(r, &ticks, 1, 1000000, "ticks per second")) return 0;
+        if (!open_object(r, nullptr) || !read_int(r, &ticks, 1, 1000000, "ticks per second"))
+            return 0;
         model->ticks_per_second = (float)ticks;
         return expect(r, TOK_CLOSE, "'}' of AnimTicksPerSecond");
     }
@@ -762,7 +781,8 @@ static void model_bounds(XModel *model) {
         float box[6] = {3e38f, 3e38f, 3e38f, -3e38f, -3e38f, -3e38f};
         for (const XVertex &v : mesh.vertices)
             for (int j = 0; j < 3; j++)
-                box[j] = std::fmin(box[j], v.position[j]), box[3 + j] = std::fmax(box[3 + j], v.position[j]);
+                box[j] = std::fmin(box[j], v.position[j]),
+                box[3 + j] = std::fmax(box[3 + j], v.position[j]);
         if (mesh.vertices.empty()) memset(box, 0, sizeof box);
         boxes.insert(boxes.end(), box, box + 6);
     }
@@ -816,7 +836,8 @@ static int keys_sample(const XKeys *keys, int width, float tick, float *out) {
         for (int j = 0; j < 3; j++) out[j] = a[j] + (b[j] - a[j]) * f;
         return 1;
     }
-    float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3], sign = dot < 0 ? -1.0f : 1.0f;
+    float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3],
+          sign = dot < 0 ? -1.0f : 1.0f;
     dot *= sign;
     float wa = 1 - f, wb = f * sign;
     if (dot < 0.9995f) { // slerp; nearly equal rotations interpolate linearly

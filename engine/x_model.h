@@ -15,23 +15,25 @@
 #include <string>
 #include <vector>
 
-// ---- Limits ---------------------------------------------------------------------------------------
+// ---- Limits
+// ---------------------------------------------------------------------------------------
 
-#define X_FILE_MAX       (64 << 20) // bytes of text
-#define X_DEPTH_MAX      48         // nested braces
-#define X_FRAMES_MAX     4096
-#define X_MESHES_MAX     1024
-#define X_VERTICES_MAX   (1 << 20) // per mesh (positions, normals, texture coordinates)
-#define X_FACES_MAX      (1 << 20) // per mesh
-#define X_POLYGON_MAX    64        // corners of one face
-#define X_MATERIALS_MAX  256       // per mesh
-#define X_SETS_MAX       256
-#define X_TRACKS_MAX     4096 // per animation set
-#define X_KEYS_MAX       65536
-#define X_NAME_MAX       255       // bytes of a name or a texture file name
-#define X_OUTPUT_MAX     (4 << 20) // vertices of the whole model after splitting corners
+#define X_FILE_MAX      (64 << 20) // bytes of text
+#define X_DEPTH_MAX     48         // nested braces
+#define X_FRAMES_MAX    4096
+#define X_MESHES_MAX    1024
+#define X_VERTICES_MAX  (1 << 20) // per mesh (positions, normals, texture coordinates)
+#define X_FACES_MAX     (1 << 20) // per mesh
+#define X_POLYGON_MAX   64        // corners of one face
+#define X_MATERIALS_MAX 256       // per mesh
+#define X_SETS_MAX      256
+#define X_TRACKS_MAX    4096 // per animation set
+#define X_KEYS_MAX      65536
+#define X_NAME_MAX      255       // bytes of a name or a texture file name
+#define X_OUTPUT_MAX    (4 << 20) // vertices of the whole model after splitting corners
 
-// ---- Types ----------------------------------------------------------------------------------------
+// ---- Types
+// ----------------------------------------------------------------------------------------
 
 struct XVertex {
     float position[3];
@@ -41,11 +43,11 @@ struct XVertex {
 };
 
 struct XMaterial {
-    float colour[4];    // diffuse RGBA multiplied with the texture
-    float power;        // specular exponent
-    float specular[3];  // specular colour
-    float emissive[3];  // self-illumination
-    int texture;        // index into XModel::textures, -1 when untextured
+    float colour[4];   // diffuse RGBA multiplied with the texture
+    float power;       // specular exponent
+    float specular[3]; // specular colour
+    float emissive[3]; // self-illumination
+    int texture;       // index into XModel::textures, -1 when untextured
 };
 
 // Triangles of one material, a run of XMesh::indices.
@@ -57,10 +59,10 @@ struct XPart {
 
 struct XMesh {
     std::string name;
-    int frame;                       // frame the mesh hangs in, -1 for a top-level mesh
-    std::vector<XVertex> vertices;   // one per distinct (position, normal, uv, material) corner
-    std::vector<uint32_t> indices;   // three per triangle, grouped by material (see parts)
-    std::vector<XPart> parts;        // by material, in material order
+    int frame;                     // frame the mesh hangs in, -1 for a top-level mesh
+    std::vector<XVertex> vertices; // one per distinct (position, normal, uv, material) corner
+    std::vector<uint32_t> indices; // three per triangle, grouped by material (see parts)
+    std::vector<XPart> parts;      // by material, in material order
     std::vector<XMaterial> materials;
 };
 
@@ -83,8 +85,8 @@ struct XTrack {
 
 struct XAnimSet {
     std::string name;
-    float duration;               // ticks from 0 to the last key
-    std::vector<XTrack> tracks;   // one per animated frame
+    float duration;             // ticks from 0 to the last key
+    std::vector<XTrack> tracks; // one per animated frame
 };
 
 struct XModel {
@@ -98,12 +100,14 @@ struct XModel {
     std::string error; // reason of the refusal, "" when the file was read
 };
 
-// ---- Reading --------------------------------------------------------------------------------------
+// ---- Reading
+// --------------------------------------------------------------------------------------
 
 // Reads a whole file. Returns 1, or 0 with model->error set (the model is then empty).
 int x_model_read(const void *data, size_t size, XModel *model);
 
-// ---- Posing ---------------------------------------------------------------------------------------
+// ---- Posing
+// ---------------------------------------------------------------------------------------
 
 // Local matrices of every frame (16 floats each, in frame order) for animation set `set` at
 // `seconds` (looped over the set's duration); set -1 gives the rest pose. Frames the set does not
@@ -119,7 +123,8 @@ float x_model_set_seconds(const XModel *model, int set);
 // Index of the animation set named `name`, -1 when none.
 int x_model_find_set(const XModel *model, const char *name);
 
-// ---- Matrices (row vectors, translation in the last row) ------------------------------------------
+// ---- Matrices (row vectors, translation in the last row)
+// ------------------------------------------
 
 void x_mat_identity(float *m);
 void x_mat_mul(const float *first, const float *then, float *out); // out may not alias

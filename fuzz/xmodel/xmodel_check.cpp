@@ -19,7 +19,8 @@ static void check_mesh(const XModel &model, const XMesh &mesh) {
         if (i >= mesh.vertices.size()) check_fail("an index past the vertices");
     size_t covered = 0;
     for (const XPart &part : mesh.parts) {
-        if (part.first < 0 || part.count <= 0 || (size_t)part.first + part.count > mesh.indices.size())
+        if (part.first < 0 || part.count <= 0 ||
+            (size_t)part.first + part.count > mesh.indices.size())
             check_fail("a part outside the indices");
         if (part.material >= (int)mesh.materials.size()) check_fail("a part with no material");
         covered += (size_t)part.count;

@@ -225,8 +225,11 @@ TEST(XModelArchive, PosesInterpolateBetweenKeysAndLoop) {
     int walk = x_model_find_set(&m, "Walk");
     struct {
         float seconds, degrees;
-    } cases[] = {{0, 25}, {0.125f, 12.5f}, {0.25f, 0}, {0.5f, -25}, {0.75f, 0}, {1.25f, 0}, {-0.25f, 0}};
-    for (auto c : cases) EXPECT_NEAR(std::fabs(frame_angle(m, walk, c.seconds, "LegL")), std::fabs(c.degrees), 0.5f) << c.seconds;
+    } cases[] = {{0, 25},    {0.125f, 12.5f}, {0.25f, 0}, {0.5f, -25},
+                 {0.75f, 0}, {1.25f, 0},      {-0.25f, 0}};
+    for (auto c : cases)
+        EXPECT_NEAR(std::fabs(frame_angle(m, walk, c.seconds, "LegL")), std::fabs(c.degrees), 0.5f)
+            << c.seconds;
     EXPECT_LT(frame_angle(m, walk, 0.05f, "LegL") * frame_angle(m, walk, 0.45f, "LegL"), 0)
         << "the leg swings through";
     // The rest pose leaves the legs straight; the gate's doors swing open by the end of "Open".
@@ -336,7 +339,8 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
         {"xof 0303txt 0032\nHeader { 1; 0; 1; }\n", "no mesh"},
         {good.substr(0, good.size() / 2), "Mesh faces 2 is more than the file holds"},
         {good.substr(0, good.find("MeshNormals")), "file ends where '}' of Mesh belongs"},
-        {replace(good, "5; 0;0;0;,", "4000000000; 0;0;0;,"), "position count 4000000000 out of range"},
+        {replace(good, "5; 0;0;0;,", "4000000000; 0;0;0;,"),
+         "position count 4000000000 out of range"},
         {replace(good, "5; 0;0;0;,", "900000; 0;0;0;,"), "more than the file holds"},
         {replace(good, "2; 4;0,3,2,1;", "1000000; 4;0,3,2,1;"), "more than the file holds"},
         {replace(good, "3;3,4,2;;", "3;3,9,2;;"), "index 9 out of range (5 entries)"},
@@ -349,7 +353,8 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
         {replace(good, "2; 2; 1, 0;;", "2; 2; 1, 5;;"), "material index 5 out of range"},
         {replace(good, "2; 2; 1, 0;;", "3; 2; 1, 0;;"), "2 materials where 3 were announced"},
         {replace(good, "{ Red }", "{ Green }"), "unknown material 'Green'"},
-        {replace(good, "MeshTextureCoords { 5;", "MeshTextureCoords { 4;"), "texture coordinates for"},
+        {replace(good, "MeshTextureCoords { 5;", "MeshTextureCoords { 4;"),
+         "texture coordinates for"},
         {replace(good, "{ Arm }", "{ Leg }"), "unknown frame 'Leg'"},
         {replace(good, "10; 3; 0,3,0", "-1; 3; 0,3,0"), "key time -1 out of range"},
         {replace(good, "AnimationKey { 2; 2; 0;", "AnimationKey { 2; 2; 12;"), "comes after"},
@@ -358,7 +363,8 @@ TEST(XModelDamaged, EveryDamagedFileIsRefusedWithItsReason) {
         {replace(good, "VertexDuplicationIndices", "Frame Inner { } Foo"), "Frame inside a Mesh"},
         {replace(good, "\nHeader {", "\nMeshNormals {"), "MeshNormals' at the top level"},
         {good + "}\n", "'}' at the top level"},
-        {replace(good, "AnimationSet Wave {", "AnimationSet Wave { Mesh {"), "'Mesh' inside an AnimationSet"},
+        {replace(good, "AnimationSet Wave {", "AnimationSet Wave { Mesh {"),
+         "'Mesh' inside an AnimationSet"},
         {replace(good, "\"red.png\"", "\"red.png"), "unclosed \""},
         {replace(good, "\"red.png\"", "\"\""), "texture file name of 0 bytes"},
         {deep_frames(60), "nested deeper than 48"},
