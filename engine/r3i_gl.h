@@ -8,22 +8,22 @@
 
 #define R3I_GL_FUNCTIONS(X)                                                                        \
     X(glGetError)                                                                                  \
-    X(glGetString) X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glDepthFunc) X(      \
-        glDepthMask) X(glCullFace) X(glFrontFace) X(glViewport) X(glClear) X(glClearColor)         \
-        X(glReadPixels) X(glReadBuffer) X(glPixelStorei) X(glGenTextures) X(glDeleteTextures) X(   \
-            glBindTexture) X(glTexImage2D) X(glTexParameteri) X(glActiveTexture)                   \
-            X(glGenerateMipmap) X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer) X(              \
-                glBufferData) X(glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays)      \
-                X(glBindVertexArray) X(glEnableVertexAttribArray) X(glVertexAttribPointer) X(      \
-                    glVertexAttribDivisor) X(glDrawArrays) X(glDrawElements)                       \
-                    X(glDrawElementsInstanced) X(glCreateShader) X(glShaderSource) X(              \
-                        glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader)  \
-                        X(glCreateProgram) X(glAttachShader) X(glBindAttribLocation) X(            \
-                            glBindFragDataLocation) X(glLinkProgram) X(glGetProgramiv)             \
-                            X(glGetProgramInfoLog) X(glDeleteProgram) X(glUseProgram) X(           \
-                                glGetUniformLocation) X(glUniform1i) X(glUniform1f) X(glUniform2f) \
-                                X(glUniform3f) X(glUniform4f) X(glUniform3fv) X(glUniform4fv)      \
-                                    X(glUniformMatrix4fv) X(glGenFramebuffers)                     \
+    X(glGetString)                                                                                 \
+    X(glGetIntegerv) X(glEnable) X(glDisable) X(glBlendFunc) X(glDepthFunc) X(glDepthMask) X(      \
+        glCullFace) X(glFrontFace) X(glViewport) X(glClear) X(glClearColor) X(glReadPixels)        \
+        X(glReadBuffer) X(glPixelStorei) X(glGenTextures) X(glDeleteTextures) X(glBindTexture) X(  \
+            glTexImage2D) X(glTexParameteri) X(glActiveTexture) X(glGenerateMipmap)                \
+            X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer) X(glBufferData) X(                  \
+                glBufferSubData) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray) \
+                X(glEnableVertexAttribArray) X(glVertexAttribPointer) X(glVertexAttribDivisor) X(  \
+                    glDrawArrays) X(glDrawElements) X(glDrawElementsInstanced) X(glCreateShader)   \
+                    X(glShaderSource) X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X( \
+                        glDeleteShader) X(glCreateProgram) X(glAttachShader)                       \
+                        X(glBindAttribLocation) X(glBindFragDataLocation) X(glLinkProgram) X(      \
+                            glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram)              \
+                            X(glUseProgram) X(glGetUniformLocation) X(glUniform1i) X(glUniform1f)  \
+                                X(glUniform2f) X(glUniform3f) X(glUniform4f) X(glUniform3fv)       \
+                                    X(glUniform4fv) X(glUniformMatrix4fv) X(glGenFramebuffers)     \
                                         X(glDeleteFramebuffers) X(glBindFramebuffer) X(            \
                                             glFramebufferTexture2D) X(glFramebufferRenderbuffer)   \
                                             X(glCheckFramebufferStatus) X(glGenRenderbuffers)      \

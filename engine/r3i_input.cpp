@@ -148,8 +148,13 @@ R3I_EXPORT int R3I_SetFullscreen(int mode) {
     if (mode != R3I_WINDOWED && mode != R3I_FULLSCREEN_DESKTOP)
         return r3i_fail("R3I_SetFullscreen: unknown mode %d", mode);
     Uint32 flags = mode == R3I_FULLSCREEN_DESKTOP ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (mode == R3I_FULLSCREEN_DESKTOP && g_r3i.fullscreen == R3I_WINDOWED)
+        SDL_GetWindowSize(g_r3i.window, &g_r3i.windowed_width, &g_r3i.windowed_height);
     if (SDL_SetWindowFullscreen(g_r3i.window, flags) != 0)
         return r3i_fail("R3I_SetFullscreen: %s", SDL_GetError());
+    // Without a window manager nobody gives the old size back: ask for it.
+    if (mode == R3I_WINDOWED && g_r3i.fullscreen != R3I_WINDOWED && g_r3i.windowed_width > 0)
+        SDL_SetWindowSize(g_r3i.window, g_r3i.windowed_width, g_r3i.windowed_height);
     g_r3i.fullscreen = mode;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);

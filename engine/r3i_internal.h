@@ -189,8 +189,10 @@ struct R3IState {
     struct OggStream *ogg;          // the Ogg decoder while Ogg music plays, else 0
     int frame_ms;                   // R3I_Present's pacing, 0 = none
     int fullscreen;                 // R3I_WINDOWED / R3I_FULLSCREEN_DESKTOP
-    R3IRender gpu;                  // GL objects of the open window
-    R3IScene scene;                 // the 3D frame being built
+    int windowed_width;             // window size before going fullscreen
+    int windowed_height;
+    R3IRender gpu;  // GL objects of the open window
+    R3IScene scene; // the 3D frame being built
     R3IInput input;
 };
 

@@ -124,6 +124,7 @@ R3I_EXPORT void R3I_CloseWindow(void) {
     SDL_DestroyWindow(g_r3i.window);
     g_r3i.context = nullptr;
     g_r3i.window = nullptr;
+    g_r3i.fullscreen = R3I_WINDOWED;
 }
 
 R3I_EXPORT int R3I_SetWindowTitle(const char *title) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/image_codec.h"
 #include "engine/r3i.h"
 #include "tests/engine/demo_scene.h"
@@ -177,6 +179,52 @@ TEST_F(SceneTest, DamagedModelsAndEffectsAreRefusedWithAReason) {
     EXPECT_NEAR(R3I_ModelSetDuration(model, 0), 1.0f, 0.01f);
     EXPECT_EQ(std::string(R3I_ModelTextureName(model, 0)), "swordman_grp.jpg");
     EXPECT_EQ(std::string(R3I_ModelTextureName(model, 1)), "");
+}
+
+TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
+    struct {
+        SDL_Scancode code;
+        int key;
+    } cases[] = {{SDL_SCANCODE_W, R3I_KEY_W},          {SDL_SCANCODE_D, R3I_KEY_D},
+                 {SDL_SCANCODE_UP, R3I_KEY_UP},        {SDL_SCANCODE_LSHIFT, R3I_KEY_SHIFT},
+                 {SDL_SCANCODE_RSHIFT, R3I_KEY_SHIFT}, {SDL_SCANCODE_RETURN, R3I_KEY_ENTER},
+                 {SDL_SCANCODE_F11, R3I_KEY_F11},      {SDL_SCANCODE_RALT, R3I_KEY_ALT},
+                 {SDL_SCANCODE_SPACE, R3I_KEY_SPACE},  {SDL_SCANCODE_ESCAPE, R3I_KEY_ESCAPE}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.code));
+        SDL_Event e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = c.code;
+        SDL_PushEvent(&e);
+        R3I_PollEvents();
+        EXPECT_EQ(R3I_KeyDown(c.key), 1);
+        EXPECT_EQ(R3I_KeyPressed(c.key), 1);
+        R3I_PollEvents();
+        EXPECT_EQ(R3I_KeyDown(c.key), 1) << "still held";
+        EXPECT_EQ(R3I_KeyPressed(c.key), 0) << "pressed once";
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        R3I_PollEvents();
+        EXPECT_EQ(R3I_KeyDown(c.key), 0);
+    }
+    EXPECT_EQ(R3I_KeyDown(R3I_KEY_COUNT), 0);
+    EXPECT_EQ(R3I_KeyDown(-1), 0);
+}
+
+TEST_F(SceneTest, FullscreenTakesTheDesktopAndWindowedGivesTheWindowBack) {
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(R3I_SetFullscreen(R3I_FULLSCREEN_DESKTOP), 1) << R3I_GetLastError();
+    for (int i = 0; i < 20; i++) R3I_PollEvents(), SDL_Delay(10);
+    int w = 0, h = 0;
+    R3I_WindowSize(&w, &h);
+    EXPECT_EQ(R3I_GetFullscreen(), R3I_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(w * 10000 + h, desktop.w * 10000 + desktop.h);
+    ASSERT_EQ(R3I_SetFullscreen(R3I_WINDOWED), 1);
+    for (int i = 0; i < 20; i++) R3I_PollEvents(), SDL_Delay(10);
+    R3I_WindowSize(&w, &h);
+    EXPECT_EQ(w * 10000 + h, SHOT_W * 10000 + SHOT_H);
+    EXPECT_EQ(R3I_SetFullscreen(7), 0);
 }
 
 } // namespace
