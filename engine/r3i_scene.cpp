@@ -90,7 +90,8 @@ void main() {
 }
 )";
 
-// A triangle over the whole screen; each corner carries its view ray.
+// A triangle over the whole screen, drawn after the solid geometry so that the depth test leaves
+// it only the uncovered pixels; each corner carries its view ray.
 static const char *const k_vertex_sky = R"(#version 330 core
 uniform vec3 u_forward;
 uniform vec3 u_right; // to the right edge
@@ -99,7 +100,7 @@ out vec3 v_ray;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ray = u_forward + p.x * u_right + p.y * u_up;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: only where nothing else was drawn
 }
 )";
 
@@ -387,9 +388,12 @@ static void draw_sky() {
     glUniform3fv(glGetUniformLocation(program, "u_up"), 1, s->up);
     glUniform3fv(glGetUniformLocation(program, "u_zenith"), 1, zenith);
     glUniform3fv(glGetUniformLocation(program, "u_horizon"), 1, horizon);
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // the triangle turns the other way; nothing solid is drawn after it
     glBindVertexArray(g_r3i.gpu.vao_empty);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glUseProgram(g_r3i.gpu.program_3d);
 }
 
 // The lights nearest the eye (a lamp beside the hero matters more than one across the map).
@@ -584,7 +588,6 @@ R3I_EXPORT void R3I_EndScene(void) {
     r3i_effect_begin();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    draw_sky();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -599,6 +602,7 @@ R3I_EXPORT void R3I_EndScene(void) {
     draw_batches(0);
     draw_meshes();
     draw_models(0);
+    draw_sky();
     draw_glow();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
