@@ -101,9 +101,25 @@ void R3I_StopMusic(void);
 
 // Keys for R3I_KeyDown / R3I_KeyPressed (either Shift, Alt or Ctrl key counts).
 enum {
-    R3I_KEY_NONE, R3I_KEY_W, R3I_KEY_A, R3I_KEY_S, R3I_KEY_D, R3I_KEY_Q, R3I_KEY_E,
-    R3I_KEY_UP, R3I_KEY_DOWN, R3I_KEY_LEFT, R3I_KEY_RIGHT, R3I_KEY_SHIFT, R3I_KEY_SPACE,
-    R3I_KEY_ESCAPE, R3I_KEY_ENTER, R3I_KEY_F11, R3I_KEY_ALT, R3I_KEY_CTRL, R3I_KEY_TAB,
+    R3I_KEY_NONE,
+    R3I_KEY_W,
+    R3I_KEY_A,
+    R3I_KEY_S,
+    R3I_KEY_D,
+    R3I_KEY_Q,
+    R3I_KEY_E,
+    R3I_KEY_UP,
+    R3I_KEY_DOWN,
+    R3I_KEY_LEFT,
+    R3I_KEY_RIGHT,
+    R3I_KEY_SHIFT,
+    R3I_KEY_SPACE,
+    R3I_KEY_ESCAPE,
+    R3I_KEY_ENTER,
+    R3I_KEY_F11,
+    R3I_KEY_ALT,
+    R3I_KEY_CTRL,
+    R3I_KEY_TAB,
     R3I_KEY_COUNT
 };
 
@@ -113,14 +129,21 @@ enum {
 #define R3I_MOUSE_MIDDLE 4
 
 // Game controller axes (R3I_ControllerAxis, -1..1 with a small dead zone) and buttons (bits).
-enum { R3I_AXIS_LEFT_X, R3I_AXIS_LEFT_Y, R3I_AXIS_RIGHT_X, R3I_AXIS_RIGHT_Y, R3I_AXIS_TRIGGER_LEFT,
-       R3I_AXIS_TRIGGER_RIGHT, R3I_AXIS_COUNT };
-#define R3I_BUTTON_A      1
-#define R3I_BUTTON_B      2
-#define R3I_BUTTON_X      4
-#define R3I_BUTTON_Y      8
-#define R3I_BUTTON_BACK   16
-#define R3I_BUTTON_START  32
+enum {
+    R3I_AXIS_LEFT_X,
+    R3I_AXIS_LEFT_Y,
+    R3I_AXIS_RIGHT_X,
+    R3I_AXIS_RIGHT_Y,
+    R3I_AXIS_TRIGGER_LEFT,
+    R3I_AXIS_TRIGGER_RIGHT,
+    R3I_AXIS_COUNT
+};
+#define R3I_BUTTON_A              1
+#define R3I_BUTTON_B              2
+#define R3I_BUTTON_X              4
+#define R3I_BUTTON_Y              8
+#define R3I_BUTTON_BACK           16
+#define R3I_BUTTON_START          32
 #define R3I_BUTTON_LEFT_SHOULDER  64
 #define R3I_BUTTON_RIGHT_SHOULDER 128
 
@@ -169,12 +192,12 @@ typedef struct R3ISceneStats { // what the last R3I_EndScene drew
 // ---- Window modes and input ---------------------------------------------------------------------
 int R3I_SetFullscreen(int mode); // R3I_WINDOWED or R3I_FULLSCREEN_DESKTOP; 1 ok
 int R3I_GetFullscreen(void);
-int R3I_KeyDown(int key);        // 1 while held
-int R3I_KeyPressed(int key);     // 1 when pressed during the last R3I_PollEvents
+int R3I_KeyDown(int key);               // 1 while held
+int R3I_KeyPressed(int key);            // 1 when pressed during the last R3I_PollEvents
 void R3I_MouseMotion(int *dx, int *dy); // relative motion gathered by the last R3I_PollEvents
-int R3I_MouseButtons(void);      // R3I_MOUSE_* bits held
-int R3I_SetMouseCapture(int on); // hides the pointer and keeps it in the window (relative mode)
-int R3I_ControllerCount(void);   // opened game controllers (plugged in at any time)
+int R3I_MouseButtons(void);             // R3I_MOUSE_* bits held
+int R3I_SetMouseCapture(int on);    // hides the pointer and keeps it in the window (relative mode)
+int R3I_ControllerCount(void);      // opened game controllers (plugged in at any time)
 float R3I_ControllerAxis(int axis); // of the first controller, 0 when none
 int R3I_ControllerButtons(void);    // R3I_BUTTON_* bits of the first controller
 void R3I_SetFrameLimit(int fps);    // R3I_Present's pacing, 0 = none (benchmarks); default 60
@@ -188,7 +211,7 @@ int R3I_ModelInfo(int model, R3IModelInfo *info);
 const char *R3I_ModelTextureName(int model, int index); // "" when out of range
 int R3I_SetModelTexture(int model, int index, int texture);
 const char *R3I_ModelSetName(int model, int set);
-float R3I_ModelSetDuration(int model, int set); // seconds
+float R3I_ModelSetDuration(int model, int set);    // seconds
 int R3I_ModelFindSet(int model, const char *name); // -1 when none
 
 // ---- Meshes and static batches ------------------------------------------------------------------
@@ -207,7 +230,7 @@ void R3I_FreeStaticBatch(int batch);
 int R3I_BeginScene(const R3ICamera *camera, float seconds);
 void R3I_SetSky(uint32_t zenith, uint32_t horizon);
 void R3I_SetSun(const float *direction, uint32_t colour, uint32_t ambient); // direction of travel
-void R3I_SetFog(uint32_t colour, float start, float end); // end <= 0: no fog
+void R3I_SetFog(uint32_t colour, float start, float end);                   // end <= 0: no fog
 int R3I_SetPointLights(const R3ILight *lights, int count);
 // A model posed by animation set `set` (-1 = rest) at `seconds` (looped), placed by `matrix`.
 void R3I_DrawModel(int model, int set, float seconds, const float *matrix, uint32_t tint);
