@@ -30,17 +30,17 @@ struct ScreenOptions;
 // The third-person camera: its heading lags behind the hero's, its distance pulls in at once
 // before walls and trees and eases back out.
 struct CameraRig {
-    int placed;        // 0 until the first frame
-    float yaw;         // degrees, the compass heading the camera looks along
-    float distance;    // cells behind the hero
-    float eye[3];      // where it is (3D)
-    float target[3];   // what it looks at (3D)
+    int placed;      // 0 until the first frame
+    float yaw;       // degrees, the compass heading the camera looks along
+    float distance;  // cells behind the hero
+    float eye[3];    // where it is (3D)
+    float target[3]; // what it looks at (3D)
 };
 
 // Device state the client keeps between frames.
 struct ClientInput {
-    int mouse_always;  // 1: the mouse turns without the right button
-    int captured;      // the pointer is captured for turning
+    int mouse_always; // 1: the mouse turns without the right button
+    int captured;     // the pointer is captured for turning
 };
 
 // ---- Camera (client_camera.cpp) -----------------------------------------------------------------

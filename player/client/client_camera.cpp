@@ -5,10 +5,10 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define CAMERA_TURN_RATE  7.0f  // how fast the camera's heading catches up (1/s)
-#define CAMERA_EASE_OUT   2.5f  // how fast a pulled-in camera moves back out (cells/s)
-#define CAMERA_STEP       0.05f // cells between the points tested along the camera's line
-#define CAMERA_NEAREST    0.35f // the camera never comes closer to the hero than this
+#define CAMERA_TURN_RATE 7.0f  // how fast the camera's heading catches up (1/s)
+#define CAMERA_EASE_OUT  2.5f  // how fast a pulled-in camera moves back out (cells/s)
+#define CAMERA_STEP      0.05f // cells between the points tested along the camera's line
+#define CAMERA_NEAREST   0.35f // the camera never comes closer to the hero than this
 
 // ---- Helpers ------------------------------------------------------------------------------------
 

@@ -8,14 +8,14 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define HUD_MARGIN      16.0f
-#define HUD_HEART       40.0f // heart picture's side
-#define HUD_BAR_WIDTH   220.0f
-#define HUD_BAR_HEIGHT  22.0f
-#define HUD_TEXT_SIZE   24.0f
-#define HUD_SHADE       R3I_RGBA(0, 0, 0, 110)
-#define HUD_LIFE        R3I_RGBA(214, 40, 40, 255)
-#define HUD_TEXT        R3I_RGBA(255, 246, 220, 255)
+#define HUD_MARGIN     16.0f
+#define HUD_HEART      40.0f // heart picture's side
+#define HUD_BAR_WIDTH  220.0f
+#define HUD_BAR_HEIGHT 22.0f
+#define HUD_TEXT_SIZE  24.0f
+#define HUD_SHADE      R3I_RGBA(0, 0, 0, 110)
+#define HUD_LIFE       R3I_RGBA(214, 40, 40, 255)
+#define HUD_TEXT       R3I_RGBA(255, 246, 220, 255)
 
 // ---- Module state -------------------------------------------------------------------------------
 
@@ -41,21 +41,23 @@ void hud_load(GameContent *game) {
 // ---- Drawing ------------------------------------------------------------------------------------
 
 static void hud_life(const World *world) {
-    float share = std::max(0, std::min(world->entities[0].life, GAME_HERO_LIFE)) /
-                  (float)GAME_HERO_LIFE;
+    float share =
+        std::max(0, std::min(world->entities[0].life, GAME_HERO_LIFE)) / (float)GAME_HERO_LIFE;
     float x = HUD_MARGIN + HUD_HEART + 8, y = HUD_MARGIN + (HUD_HEART - HUD_BAR_HEIGHT) / 2;
     if (g_hud.heart)
         g_engine.R3I_DrawImage(g_hud.heart, HUD_MARGIN, HUD_MARGIN, HUD_HEART, HUD_HEART,
                                R3I_RGBA(255, 255, 255, 255));
-    g_engine.R3I_DrawRect(x, y, HUD_BAR_WIDTH, HUD_BAR_HEIGHT, HUD_SHADE);
+    // The frame picture is the bar's dark bed; the fill goes over it, as long as the life left.
+    if (g_hud.frame)
+        g_engine.R3I_DrawImage(g_hud.frame, x, y, HUD_BAR_WIDTH, HUD_BAR_HEIGHT,
+                               R3I_RGBA(255, 255, 255, 255));
+    else
+        g_engine.R3I_DrawRect(x, y, HUD_BAR_WIDTH, HUD_BAR_HEIGHT, HUD_SHADE);
     if (g_hud.fill)
         g_engine.R3I_DrawImage(g_hud.fill, x, y, HUD_BAR_WIDTH * share, HUD_BAR_HEIGHT,
                                R3I_RGBA(255, 255, 255, 255));
     else
         g_engine.R3I_DrawRect(x, y, HUD_BAR_WIDTH * share, HUD_BAR_HEIGHT, HUD_LIFE);
-    if (g_hud.frame)
-        g_engine.R3I_DrawImage(g_hud.frame, x, y, HUD_BAR_WIDTH, HUD_BAR_HEIGHT,
-                               R3I_RGBA(255, 255, 255, 255));
 }
 
 // The world's notice ("No start cell: …") in a shaded band at the bottom while it lasts.

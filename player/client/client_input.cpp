@@ -6,10 +6,10 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define STICK_MOVE  0.45f // a stick pushed further than this walks
-#define STICK_RUN   0.92f // and further than this runs
-#define STICK_TURN  (240.0f * HEADING_DEGREE / GAME_TICKS_PER_SECOND) // full right stick: 240°/s
-#define TRIGGER_ON  0.5f
+#define STICK_MOVE 0.45f // a stick pushed further than this walks
+#define STICK_RUN  0.92f // and further than this runs
+#define STICK_TURN (240.0f * HEADING_DEGREE / GAME_TICKS_PER_SECOND) // full right stick: 240°/s
+#define TRIGGER_ON 0.5f
 
 // ---- Keyboard -----------------------------------------------------------------------------------
 
@@ -19,12 +19,12 @@ struct KeyAction {
 };
 
 static const KeyAction k_keys[] = {
-    {R3I_KEY_W, ACTION_FORWARD},         {R3I_KEY_UP, ACTION_FORWARD},
-    {R3I_KEY_S, ACTION_BACK},            {R3I_KEY_DOWN, ACTION_BACK},
-    {R3I_KEY_A, ACTION_TURN_LEFT},       {R3I_KEY_LEFT, ACTION_TURN_LEFT},
-    {R3I_KEY_D, ACTION_TURN_RIGHT},      {R3I_KEY_RIGHT, ACTION_TURN_RIGHT},
-    {R3I_KEY_Q, ACTION_STRAFE_LEFT},     {R3I_KEY_E, ACTION_STRAFE_RIGHT},
-    {R3I_KEY_SHIFT, ACTION_RUN},         {R3I_KEY_SPACE, ACTION_ATTACK},
+    {R3I_KEY_W, ACTION_FORWARD},     {R3I_KEY_UP, ACTION_FORWARD},
+    {R3I_KEY_S, ACTION_BACK},        {R3I_KEY_DOWN, ACTION_BACK},
+    {R3I_KEY_A, ACTION_TURN_LEFT},   {R3I_KEY_LEFT, ACTION_TURN_LEFT},
+    {R3I_KEY_D, ACTION_TURN_RIGHT},  {R3I_KEY_RIGHT, ACTION_TURN_RIGHT},
+    {R3I_KEY_Q, ACTION_STRAFE_LEFT}, {R3I_KEY_E, ACTION_STRAFE_RIGHT},
+    {R3I_KEY_SHIFT, ACTION_RUN},     {R3I_KEY_SPACE, ACTION_ATTACK},
     {R3I_KEY_ENTER, ACTION_USE},
 };
 

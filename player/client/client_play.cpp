@@ -12,30 +12,24 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define TICK_MS        (1000.0f / GAME_TICKS_PER_SECOND)
-#define CATCH_UP_MS    250.0f // after a stall the game skips time rather than racing
-#define SHADER_FOLDER  "data/"
+#define TICK_MS       (1000.0f / GAME_TICKS_PER_SECOND)
+#define CATCH_UP_MS   250.0f // after a stall the game skips time rather than racing
+#define SHADER_FOLDER "data/"
 
 // The screen effects' programs in Data.dat, by the game options' shader index (0 = none).
 static const char *const k_effect_files[] = {
-    nullptr,
-    "Post_RadialBlur.hlsl",
-    "Blur.hlsl",
-    "BW.hlsl",
-    "PSPs_sharp.hlsl",
-    "PSPs_oldscool.hlsl",
-    "PS_block_waves.hlsl",
-    "POST_WATER_EFFECT.hlsl",
+    nullptr,           "Post_RadialBlur.hlsl", "Blur.hlsl",           "BW.hlsl",
+    "PSPs_sharp.hlsl", "PSPs_oldscool.hlsl",   "PS_block_waves.hlsl", "POST_WATER_EFFECT.hlsl",
 };
 
 // One game in the window; lives from client_play's start to its end.
 struct PlayState {
-    World world;           // the simulation
-    CameraRig rig;         // the camera
-    ClientInput devices;   // mouse capture and options
-    Replay replay;         // the script, when the run is scripted
-    ReplayCursor cursor;   // where the script stands
-    int scripted;          // 1: one tick a frame from the script (or nothing held)
+    World world;         // the simulation
+    CameraRig rig;       // the camera
+    ClientInput devices; // mouse capture and options
+    Replay replay;       // the script, when the run is scripted
+    ReplayCursor cursor; // where the script stands
+    int scripted;        // 1: one tick a frame from the script (or nothing held)
 };
 
 // ---- Setting up ---------------------------------------------------------------------------------
@@ -43,7 +37,8 @@ struct PlayState {
 static void play_set_effect(GameContent *game) {
     int32_t shader = game->level.settings.shader;
     if (shader <= 0 || shader >= (int32_t)(sizeof k_effect_files / sizeof *k_effect_files)) return;
-    int index = zip_find(&game->archive, (std::string(SHADER_FOLDER) + k_effect_files[shader]).c_str());
+    int index =
+        zip_find(&game->archive, (std::string(SHADER_FOLDER) + k_effect_files[shader]).c_str());
     int64_t size = 0;
     const uint8_t *data = index < 0 ? nullptr : zip_entry_data(&game->archive, index, &size);
     if (!data || !g_engine.R3I_SetScreenEffect((const char *)data, size))

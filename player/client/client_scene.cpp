@@ -26,11 +26,36 @@
 
 // The models the level uses, by role.
 enum SceneModel {
-    MODEL_TREE1, MODEL_TREE2, MODEL_TREE3, MODEL_TREE4, MODEL_TREE5, MODEL_BUSH, MODEL_PALM,
-    MODEL_WALL, MODEL_WALL2, MODEL_STONE_BOX, MODEL_LAMP, MODEL_FIRE_STONES, MODEL_FLARE,
-    MODEL_GATE, MODEL_WOODWALL, MODEL_WOOD_POLE, MODEL_SPIKES, MODEL_BOMB, MODEL_LIFEPACK,
-    MODEL_START, MODEL_END, MODEL_BEAMER, MODEL_TREASURE, MODEL_SIGN, MODEL_KEY, MODEL_WOOD_BOX,
-    MODEL_HERO, MODEL_WOLF, MODEL_KNIGHT, MODEL_COUNT
+    MODEL_TREE1,
+    MODEL_TREE2,
+    MODEL_TREE3,
+    MODEL_TREE4,
+    MODEL_TREE5,
+    MODEL_BUSH,
+    MODEL_PALM,
+    MODEL_WALL,
+    MODEL_WALL2,
+    MODEL_STONE_BOX,
+    MODEL_LAMP,
+    MODEL_FIRE_STONES,
+    MODEL_FLARE,
+    MODEL_GATE,
+    MODEL_WOODWALL,
+    MODEL_WOOD_POLE,
+    MODEL_SPIKES,
+    MODEL_BOMB,
+    MODEL_LIFEPACK,
+    MODEL_START,
+    MODEL_END,
+    MODEL_BEAMER,
+    MODEL_TREASURE,
+    MODEL_SIGN,
+    MODEL_KEY,
+    MODEL_WOOD_BOX,
+    MODEL_HERO,
+    MODEL_WOLF,
+    MODEL_KNIGHT,
+    MODEL_COUNT
 };
 
 struct ModelFile {
@@ -40,31 +65,90 @@ struct ModelFile {
 
 // NOTE: the three cubes are one file with three textures: each role loads it once.
 static const ModelFile k_model_files[MODEL_COUNT] = {
-    {"Tree-Complex-Optimized.x", nullptr},      {"Tree-Complex-Bird-Optimized.x", nullptr},
-    {"Tree-Complex-Dead-Optimized.x", nullptr}, {"tree02.x", nullptr},
-    {"tree51.x", nullptr},                      {"bush.x", nullptr},
-    {"Palm.x", nullptr},                        {"Cube.x", "wall2.jpg"},
-    {"Cube.x", "Burg.jpg"},                     {"Cube.x", "Stonebox.jpg"},
-    {"Lamp.x", nullptr},                        {"FireStones.x", nullptr},
-    {"flare.x", nullptr},                       {"Tor.x", nullptr},
-    {"Woodwall.x", nullptr},                    {"Woodwall2.x", nullptr},
-    {"Spikes.x", nullptr},                      {"bomb.x", nullptr},
-    {"Box.x", "life.png"},                      {"shield.x", nullptr},
-    {"OB.x", nullptr},                          {"flare.x", nullptr},
-    {"Schatztrue-Optimized.x", nullptr},        {"wappen.x", nullptr},
-    {"key.x", nullptr},                         {"Box.x", nullptr},
-    {"swordman-Optimized.x", nullptr},          {"anim_wolf_1.x", nullptr},
+    {"Tree-Complex-Optimized.x", nullptr},
+    {"Tree-Complex-Bird-Optimized.x", nullptr},
+    {"Tree-Complex-Dead-Optimized.x", nullptr},
+    {"tree02.x", nullptr},
+    {"tree51.x", nullptr},
+    {"bush.x", nullptr},
+    {"Palm.x", nullptr},
+    {"Cube.x", "wall2.jpg"},
+    {"Cube.x", "Burg.jpg"},
+    {"Cube.x", "Stonebox.jpg"},
+    {"Lamp.x", nullptr},
+    {"FireStones.x", nullptr},
+    {"flare.x", nullptr},
+    {"Tor.x", nullptr},
+    {"Woodwall.x", nullptr},
+    {"Woodwall2.x", nullptr},
+    {"Spikes.x", nullptr},
+    {"bomb.x", nullptr},
+    {"Box.x", "life.png"},
+    {"shield.x", nullptr},
+    {"OB.x", nullptr},
+    {"flare.x", nullptr},
+    {"Schatztrue-Optimized.x", nullptr},
+    {"wappen.x", nullptr},
+    {"key.x", nullptr},
+    {"Box.x", nullptr},
+    {"swordman-Optimized.x", nullptr},
+    {"anim_wolf_1.x", nullptr},
     {"evil-swordman-Optimized.x", nullptr},
 };
 
-// How one object of a cell is drawn: a model, turned, scaled, lifted and tinted.
+// How a still object's turn about Y is chosen.
+enum LookTurn {
+    TURN_FIXED,   // ObjectLook.turn as it stands (gates, fences, walls)
+    TURN_QUARTER, // a quarter turn chosen by the cell (boxes, traps)
+    TURN_ANY,     // any angle chosen by the cell, with the size varied too (plants)
+};
+
+// How the object of a cell is drawn: a model, turned, scaled, lifted and tinted.
 struct ObjectLook {
-    int model;      // SceneModel, -1 = nothing
-    float turn;     // degrees about Y
-    float scale;    // across
-    float height;   // along Y
-    float lift;     // above the ground
-    uint32_t tint;  // multiplies the texture
+    int model;     // SceneModel, -1 = nothing (ground, creatures: drawn as entities)
+    LookTurn how;  // how the turn is chosen
+    float turn;    // degrees about Y (clockwise seen from above, like the compass)
+    float scale;   // across
+    float height;  // along Y
+    float lift;    // above the ground
+    uint32_t tint; // multiplies the texture
+    int flat;      // 1: laid on its back, face up (markers on the ground)
+};
+
+#define LOCKED R3I_RGBA(150, 110, 100, 255) // locked gates: darker, rusty
+
+// By object id. Walls are two cells tall so that rows of them read as walls, not kerbs.
+static const ObjectLook k_looks[OBJECT_ID_COUNT] = {
+    /* weed     */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
+    /* tree     */ {MODEL_TREE1, TURN_ANY, 0, 1, 1, 0, WHITE, 0},
+    /* wall     */ {MODEL_WALL, TURN_FIXED, 0, 1, 2, 0, WHITE, 0},
+    /* wall II  */ {MODEL_WALL2, TURN_FIXED, 0, 1, 2, 0, WHITE, 0},
+    /* start    */ {MODEL_START, TURN_FIXED, 0, 0.8f, 0.8f, 0.02f, WHITE, 1},
+    /* lifepack */
+    {MODEL_LIFEPACK, TURN_QUARTER, 0, 0.45f, 0.45f, 0, R3I_RGBA(255, 150, 150, 255), 0},
+    /* Prick    */ {MODEL_SPIKES, TURN_QUARTER, 0, 1, 1, 0, WHITE, 0},
+    /* Bomb     */ {MODEL_BOMB, TURN_ANY, 0, 1, 1, 0, WHITE, 0},
+    /* Wolf     */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
+    /* Bush     */ {MODEL_BUSH, TURN_ANY, 0, 1, 1, 0, WHITE, 0},
+    /* Knight   */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
+    /* KnightII */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
+    /* Palm     */ {MODEL_PALM, TURN_ANY, 0, 1, 1, 0, WHITE, 0},
+    /* end      */ {MODEL_END, TURN_FIXED, 0, 1, 1, 0, WHITE, 0},
+    /* Beamer   */ {MODEL_BEAMER, TURN_FIXED, 0, 0.8f, 0.5f, 0, R3I_RGBA(120, 200, 255, 255), 0},
+    /* Treasure */ {MODEL_TREASURE, TURN_FIXED, 180, 1, 1, 0, WHITE, 0},
+    /* MSG      */ {MODEL_SIGN, TURN_FIXED, 180, 1, 1, 0, WHITE, 0},
+    /* lamp     */ {MODEL_LAMP, TURN_QUARTER, 0, 1, 1, 0, WHITE, 0},
+    /* Flare    */ {MODEL_FIRE_STONES, TURN_QUARTER, 0, 1, 1, 0, WHITE, 0},
+    /* Key      */ {MODEL_KEY, TURN_ANY, 0, 1, 1, 0.15f, WHITE, 0},
+    /* gate w/e locked */ {MODEL_GATE, TURN_FIXED, 0, 1, 1, 0, LOCKED, 0},
+    /* gate n/s locked */ {MODEL_GATE, TURN_FIXED, 90, 1, 1, 0, LOCKED, 0},
+    /* gate w/e */ {MODEL_GATE, TURN_FIXED, 0, 1, 1, 0, WHITE, 0},
+    /* gate n/s */ {MODEL_GATE, TURN_FIXED, 90, 1, 1, 0, WHITE, 0},
+    /* fence w/e */ {MODEL_WOODWALL, TURN_FIXED, 0, 1, 1, 0, WHITE, 0},
+    /* fence n/s */ {MODEL_WOODWALL, TURN_FIXED, 90, 1, 1, 0, WHITE, 0},
+    /* pole     */ {MODEL_WOOD_POLE, TURN_QUARTER, 0, 1, 1, 0, WHITE, 0},
+    /* wood box */ {MODEL_WOOD_BOX, TURN_QUARTER, 0, 0.9f, 0.9f, 0, WHITE, 0},
+    /* stone box */ {MODEL_STONE_BOX, TURN_QUARTER, 0, 0.9f, 0.9f, 0, WHITE, 0},
 };
 
 // One chunk of the level: its ground and its still objects, once built.
@@ -76,14 +160,14 @@ struct SceneChunk {
 
 // Lives from scene_load to scene_unload.
 static struct {
-    int models[MODEL_COUNT];                // engine model ids
-    int sets_walk[MODEL_COUNT];             // each model's walking or running set, -1 none
-    std::map<std::string, int> textures;    // loaded textures by file name
-    int grass[2];                           // the two ground textures
-    int chunk_cols, chunk_rows;             // chunks across and down
-    std::vector<SceneChunk> chunks;         // chunk_cols × chunk_rows, row by row
-    int loaded;                             // scene_load succeeded
-    int warm;                               // the first frame was drawn: build chunks gradually
+    int models[MODEL_COUNT];             // engine model ids
+    int sets_walk[MODEL_COUNT];          // each model's walking or running set, -1 none
+    std::map<std::string, int> textures; // loaded textures by file name
+    int grass[2];                        // the two ground textures
+    int chunk_cols, chunk_rows;          // chunks across and down
+    std::vector<SceneChunk> chunks;      // chunk_cols × chunk_rows, row by row
+    int loaded;                          // scene_load succeeded
+    int warm;                            // the first frame was drawn: build chunks gradually
 } g_scene;
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -111,8 +195,7 @@ static int scene_load_model(GameContent *game, int role) {
     const uint8_t *data = archive_file(game, file->file, &size);
     if (!data) return player_fail(std::string("Data.dat has no model ") + file->file);
     int model = g_engine.R3I_LoadModel(data, size);
-    if (!model)
-        return player_fail(std::string(file->file) + ": " + g_engine.R3I_GetLastError());
+    if (!model) return player_fail(std::string(file->file) + ": " + g_engine.R3I_GetLastError());
     R3IModelInfo info = {};
     g_engine.R3I_ModelInfo(model, &info);
     for (int i = 0; i < info.textures; i++) {
@@ -121,7 +204,8 @@ static int scene_load_model(GameContent *game, int role) {
     }
     g_scene.models[role] = model;
     g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Walk");
-    if (g_scene.sets_walk[role] < 0) g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Run");
+    if (g_scene.sets_walk[role] < 0)
+        g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Run");
     return 1;
 }
 
@@ -183,43 +267,44 @@ static void matrix_place(float *m, float x, float z, float lift, float turn, flo
     memcpy(m, out, sizeof out);
 }
 
-// The look of the object in cell (x, y); creatures are drawn as entities, not here.
+// Lays a model on its back before placing it: its front (−Z) turns up, its top to the north.
+static void matrix_lay_flat(float *m) {
+    float placed[16];
+    memcpy(placed, m, sizeof placed);
+    // The rows of the laying-down turn are the images of X, Y and Z: (1,0,0), (0,0,1), (0,−1,0).
+    for (int column = 0; column < 4; column++) {
+        m[4 + column] = placed[8 + column];
+        m[8 + column] = -placed[4 + column];
+    }
+}
+
+// The look of the object in cell (x, y), varied by the cell where its kind allows.
 static ObjectLook object_look(const World *world, int32_t x, int32_t y) {
     int32_t id = world_cell(world, x, y);
-    float turn = std::floor(cell_random(x, y, 1) * 4) * 90; // still things turned by quarters
-    float size = 0.85f + 0.3f * cell_random(x, y, 2);
-    switch (id) {
-    case OBJ_TREE: {
-        static const int kinds[] = {MODEL_TREE1, MODEL_TREE2, MODEL_TREE3, MODEL_TREE4, MODEL_TREE5};
-        int kind = kinds[cell_hash(x, y, 3) % 5];
-        return {kind, cell_random(x, y, 4) * 360, size, size, 0, WHITE};
+    ObjectLook look = k_looks[id >= 0 && id < OBJECT_ID_COUNT ? id : OBJ_WEED];
+    if (look.how == TURN_QUARTER) look.turn = std::floor(cell_random(x, y, 1) * 4) * 90;
+    if (look.how == TURN_ANY) {
+        float size = 0.85f + 0.3f * cell_random(x, y, 2);
+        look.turn = cell_random(x, y, 4) * 360;
+        look.scale *= size, look.height *= size;
     }
-    case OBJ_BUSH: return {MODEL_BUSH, cell_random(x, y, 4) * 360, size, size, 0, WHITE};
-    case OBJ_PALM: return {MODEL_PALM, cell_random(x, y, 4) * 360, size, size, 0, WHITE};
-    case OBJ_WALL: return {MODEL_WALL, 0, 1.0f, 2.0f, 0, WHITE};
-    case OBJ_WALL2: return {MODEL_WALL2, 0, 1.0f, 2.0f, 0, WHITE};
-    case OBJ_STONE_BOX: return {MODEL_STONE_BOX, turn, 0.9f, 0.9f, 0, WHITE};
-    case OBJ_LAMP: return {MODEL_LAMP, turn, 1, 1, 0, WHITE};
-    case OBJ_FLARE: return {MODEL_FIRE_STONES, turn, 1, 1, 0, WHITE};
-    case OBJ_GATE_WE: return {MODEL_GATE, 0, 1, 1, 0, WHITE};
-    case OBJ_GATE_NS: return {MODEL_GATE, 90, 1, 1, 0, WHITE};
-    case OBJ_GATE_WE_LOCKED: return {MODEL_GATE, 0, 1, 1, 0, R3I_RGBA(150, 110, 100, 255)};
-    case OBJ_GATE_NS_LOCKED: return {MODEL_GATE, 90, 1, 1, 0, R3I_RGBA(150, 110, 100, 255)};
-    case OBJ_WOODWALL_WE: return {MODEL_WOODWALL, 0, 1, 1, 0, WHITE};
-    case OBJ_WOODWALL_NS: return {MODEL_WOODWALL, 90, 1, 1, 0, WHITE};
-    case OBJ_WOOD_POLE: return {MODEL_WOOD_POLE, turn, 1, 1, 0, WHITE};
-    case OBJ_PRICK: return {MODEL_SPIKES, turn, 1, 1, 0, WHITE};
-    case OBJ_BOMB: return {MODEL_BOMB, turn, 1, 1, 0, WHITE};
-    case OBJ_LIFEPACK: return {MODEL_LIFEPACK, turn, 0.45f, 0.45f, 0, R3I_RGBA(255, 150, 150, 255)};
-    case OBJ_START: return {MODEL_START, 180, 1, 1, 0, WHITE};
-    case OBJ_END: return {MODEL_END, 0, 1, 1, 0, WHITE};
-    case OBJ_BEAMER: return {MODEL_BEAMER, 0, 0.8f, 0.5f, 0, R3I_RGBA(120, 200, 255, 255)};
-    case OBJ_TREASURE: return {MODEL_TREASURE, 180, 1, 1, 0, WHITE};
-    case OBJ_MSG: return {MODEL_SIGN, 180, 1, 1, 0, WHITE};
-    case OBJ_KEY: return {MODEL_KEY, turn, 1, 1, 0.15f, WHITE};
-    case OBJ_WOOD_BOX: return {MODEL_WOOD_BOX, turn, 0.9f, 0.9f, 0, WHITE};
-    default: return {-1, 0, 0, 0, 0, 0};
+    if (id == OBJ_TREE) { // five kinds of tree, mixed by position
+        static const int kinds[] = {MODEL_TREE1, MODEL_TREE2, MODEL_TREE3, MODEL_TREE4,
+                                    MODEL_TREE5};
+        look.model = kinds[cell_hash(x, y, 3) % 5];
     }
+    return look;
+}
+
+// Smooth noise over the map, 0..1: patches of the second grass some cells wide with ragged
+// edges.
+static float ground_patch(int32_t x, int32_t y) {
+    const int32_t size = 7;
+    int32_t gx = x / size, gy = y / size;
+    float fx = (float)(x % size) / size, fy = (float)(y % size) / size;
+    float top = cell_random(gx, gy, 7) * (1 - fx) + cell_random(gx + 1, gy, 7) * fx;
+    float bottom = cell_random(gx, gy + 1, 7) * (1 - fx) + cell_random(gx + 1, gy + 1, 7) * fx;
+    return (top * (1 - fy) + bottom * fy) * 0.85f + 0.15f * cell_random(x, y, 8);
 }
 
 // ---- Chunks -------------------------------------------------------------------------------------
@@ -231,15 +316,17 @@ static int chunk_ground(int x0, int y0, int x1, int y1, int kind) {
     std::vector<uint32_t> indices;
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++) {
-            // Patches of the second grass, a few cells wide.
-            int second = cell_random(x / 5, y / 5, 7) + 0.25f * cell_random(x, y, 8) > 0.78f;
+            int second = ground_patch(x, y) > 0.66f;
             if (second != kind) continue;
             uint32_t base = (uint32_t)vertices.size();
-            const float corners[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}}; // (dx, dz) from south-west
+            const float corners[4][2] = {
+                {0, 0}, {0, 1}, {1, 0}, {1, 1}}; // (dx, dz) from south-west
             for (const auto &c : corners) {
                 float vx = (float)x + c[0], vz = -(float)(y + 1) + c[1];
                 int tone = 200 + (int)(55 * cell_random((int)vx, (int)std::lround(vz), 9));
-                R3IVertex v = {{vx, 0, vz}, {0, 1, 0}, {vx * 0.5f, -vz * 0.5f},
+                R3IVertex v = {{vx, 0, vz},
+                               {0, 1, 0},
+                               {vx * 0.5f, -vz * 0.5f},
                                R3I_RGBA(tone, tone, tone, 255)};
                 vertices.push_back(v);
             }
@@ -263,6 +350,7 @@ static int chunk_batch(const World *world, int x0, int y0, int x1, int y1) {
             p.tint = look.tint;
             matrix_place(p.matrix, x + 0.5f, -(y + 0.5f), look.lift, look.turn, look.scale,
                          look.height);
+            if (look.flat) matrix_lay_flat(p.matrix);
             items.push_back(p);
             if (world_cell(world, x, y) == OBJ_FLARE) { // the fire over its stones
                 p.model = g_scene.models[MODEL_FLARE];
@@ -278,8 +366,7 @@ static void chunk_build(const World *world, int cx, int cy) {
     int x0 = cx * CLIENT_CHUNK, y0 = cy * CLIENT_CHUNK;
     int x1 = std::min(x0 + CLIENT_CHUNK, (int)world->width);
     int y1 = std::min(y0 + CLIENT_CHUNK, (int)world->height);
-    for (int kind = 0; kind < 2; kind++)
-        chunk->ground[kind] = chunk_ground(x0, y0, x1, y1, kind);
+    for (int kind = 0; kind < 2; kind++) chunk->ground[kind] = chunk_ground(x0, y0, x1, y1, kind);
     chunk->batch = chunk_batch(world, x0, y0, x1, y1);
     chunk->built = 1;
 }
@@ -393,7 +480,8 @@ void scene_draw(const World *world, const CameraRig *rig, float alpha, float sec
     chunks_draw(world, rig->target[0], -rig->target[2]);
     for (const Entity &e : world->entities) {
         float dx = (float)e.x / GAME_UNIT - hx, dy = (float)e.y / GAME_UNIT - hy;
-        if (dx * dx + dy * dy < CLIENT_FOG_END * CLIENT_FOG_END) entity_draw(world, &e, alpha, seconds);
+        if (dx * dx + dy * dy < CLIENT_FOG_END * CLIENT_FOG_END)
+            entity_draw(world, &e, alpha, seconds);
     }
     g_engine.R3I_EndScene();
 }
