@@ -4,14 +4,31 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
-
 #include "engine/r3i.h"
+#include "engine/r3i_gl.h"
+#include "engine/x_model.h"
 
 #define R3I_EXPORT   extern "C" __attribute__((visibility("default")))
 #define FRAME_MS     16 // R3I_Present waits so that frames come at most every FRAME_MS ms
 #define TEXTURES_MAX 65536
+#define MODELS_MAX   4096
+#define MESHES_MAX   65536
+#define BATCHES_MAX  65536
+#define QUAD_BATCH   4096 // 2D quads gathered before one draw
+// Models this small keep their vertices on the CPU so that static batches bake them into one
+// buffer; larger ones are instanced from the batch.
+#define BAKE_VERTICES_MAX 256
+
+// Attribute locations shared by every 3D program.
+#define ATTR_POSITION 0
+#define ATTR_NORMAL   1
+#define ATTR_UV       2
+#define ATTR_COLOUR   3
+#define ATTR_EMISSIVE 4
+#define ATTR_ROW0     5 // 5..8: the placement's rows
+#define ATTR_TINT     9
+// A material glowing at least this much is a light card: its black is "no light", not a colour.
+#define GLOW_EMISSIVE 0.5f
 
 struct Texture {
     GLuint name; // GL texture name, 0 for a free slot
@@ -35,6 +52,125 @@ struct GlyphImage {
     int texture; // R3I texture id, 0 when the code has no image
 };
 
+// The vertex of every 3D buffer (models, meshes, static batches): 40 bytes.
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t colour[4];   // material colour (times the tint in static batches)
+    uint8_t emissive[4]; // self-illumination, rgb
+};
+
+// Per-instance data of instanced draws: the placement's four rows and the tint.
+struct GpuInstance {
+    float rows[16];
+    uint32_t tint;
+};
+
+// Indices of one texture inside a buffer.
+struct GpuPart {
+    int first;   // first index
+    int count;   // indices
+    int texture; // models: index into the model's textures (-1 none); batches: R3I texture id
+    int glow;    // 1: a light card (flames, flares): added to the frame after everything solid
+};
+
+// Vertex and index buffers with their attribute layout.
+struct GpuBuffer {
+    GLuint vao, vbo, ibo;
+    std::vector<GpuPart> parts;
+};
+
+struct Model3D {
+    int used;                      // 1 when the slot holds a model
+    XModel x;                      // frames, animations, bounds (vertices dropped after upload)
+    std::vector<GpuBuffer> meshes; // one per XModel mesh
+    std::vector<int> textures;     // R3I texture id per texture name, 0 = white
+    std::vector<float> rest;       // world matrix of every frame in the rest pose
+    float centre[3], radius;       // bounding sphere of the bounds
+    int vertex_count;              // of all meshes
+    int triangle_count;
+};
+
+struct Mesh3D {
+    int used;
+    GpuBuffer buffer;
+    std::vector<GpuVertex> vertices; // CPU copy for static batches
+    std::vector<uint32_t> indices;
+    float centre[3], radius;
+    int triangle_count;
+};
+
+// Instances of one model kept inside a static batch.
+struct BatchModel {
+    int model;
+    GLuint instances; // buffer of GpuInstance
+    int count;
+};
+
+struct Batch3D {
+    int used;
+    GpuBuffer baked;                // merged small geometry; parts by texture id
+    std::vector<BatchModel> models; // larger models by instancing
+    float low[3], high[3];          // bounds of everything
+    int triangle_count;
+};
+
+// One queued R3I_DrawModel.
+struct ModelDraw {
+    uint64_t key;  // model, set, pose step and mirroring: equal keys share one instanced draw
+    float seconds; // animation time
+    int set;
+    GpuInstance instance;
+};
+
+struct MeshDraw {
+    int mesh;
+    GpuInstance instance;
+};
+
+// Lives from R3I_OpenWindow to R3I_CloseWindow: GL objects.
+struct R3IRender {
+    GLuint program_2d, program_3d, program_sky, program_effect; // 0 when not built (effect: none)
+    GLuint vao_2d, vbo_2d, vao_empty, white, sampler_2d, sampler_3d, instance_vbo;
+    GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene when an effect is set
+    int fbo_width, fbo_height;
+    int width, height;           // drawable size
+    std::vector<float> quads;    // 2D vertices waiting (x, y, u, v, colour bits)
+    GLuint quad_texture;         // their texture
+    std::vector<Model3D> models; // id n is slot n - 1
+    std::vector<Mesh3D> meshes;
+    std::vector<Batch3D> batches;
+};
+
+// One frame's scene: reset by R3I_BeginScene.
+struct R3IScene {
+    int open;         // between BeginScene and EndScene
+    float seconds;    // effect clock
+    R3ICamera camera; // as given to R3I_BeginScene
+    float eye[3];
+    float view_projection[16];         // row vectors
+    float planes[6][4];                // frustum planes, inside where dot >= 0
+    float forward[3], right[3], up[3]; // camera basis scaled to the screen edges (sky)
+    float far_plane;
+    uint32_t sky_zenith, sky_horizon;
+    float sun_direction[3], sun_colour[3], ambient[3];
+    float fog_colour[3], fog_start, fog_end;
+    std::vector<R3ILight> lights;
+    std::vector<ModelDraw> model_draws;
+    std::vector<MeshDraw> mesh_draws;
+    std::vector<int> batch_draws;
+    R3ISceneStats stats;
+};
+
+// Input gathered by R3I_PollEvents.
+struct R3IInput {
+    uint8_t down[R3I_KEY_COUNT];    // held
+    uint8_t pressed[R3I_KEY_COUNT]; // went down during the last poll
+    int mouse_dx, mouse_dy;
+    std::vector<SDL_GameController *> controllers;
+};
+
 // Lives from R3I_Init to R3I_Shutdown.
 struct R3IState {
     int started;                    // 1 after R3I_Init
@@ -51,6 +187,13 @@ struct R3IState {
     std::vector<uint8_t> music;     // WAV: the samples in the device's format; Ogg: the file
     size_t music_position;          // WAV: next byte of `music` to play; Ogg: next byte to read
     struct OggStream *ogg;          // the Ogg decoder while Ogg music plays, else 0
+    int frame_ms;                   // R3I_Present's pacing, 0 = none
+    int fullscreen;                 // R3I_WINDOWED / R3I_FULLSCREEN_DESKTOP
+    int windowed_width;             // window size before going fullscreen
+    int windowed_height;
+    R3IRender gpu;  // GL objects of the open window
+    R3IScene scene; // the 3D frame being built
+    R3IInput input;
 };
 
 extern R3IState g_r3i;
@@ -66,18 +209,38 @@ void r3i_text_start(); // parses the built-in font blob
 void r3i_text_stop();  // frees the atlas textures
 void r3i_textures_free_all();
 void r3i_music_stop_all();
-void r3i_set_projection(int width, int height);
+GLuint r3i_texture_name(int texture);
 
-// Makes an R3I colour the current GL colour: red in the low byte, then green, blue, alpha.
-inline void r3i_gl_colour(uint32_t colour) {
-    glColor4ub(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255, colour >> 24);
-}
+// Input (r3i_input.cpp): R3I_PollEvents hands every event over.
+void r3i_input_begin(); // clears what counts per poll
+void r3i_input_event(const SDL_Event *e);
+void r3i_input_stop(); // GL name of an R3I texture, 0 when none
 
-// The four corners of one textured quad, between glBegin(GL_QUADS) and glEnd.
-inline void r3i_draw_quad(float x, float y, float w, float h, float u0, float v0, float u1,
-                          float v1) {
-    glTexCoord2f(u0, v0), glVertex2f(x, y);
-    glTexCoord2f(u1, v0), glVertex2f(x + w, y);
-    glTexCoord2f(u1, v1), glVertex2f(x + w, y + h);
-    glTexCoord2f(u0, v1), glVertex2f(x, y + h);
-}
+// 2D (r3i_draw2d.cpp): quads batched per texture, drawn in window pixels.
+int r3i_2d_start(); // builds the program and buffers; 0 with a reason
+void r3i_2d_stop();
+void r3i_2d_resize(int width, int height);
+void r3i_2d_quad(GLuint texture, float x, float y, float w, float h, float u0, float v0, float u1,
+                 float v1, uint32_t colour);
+void r3i_2d_flush(); // draws what is waiting (before anything else touches the frame)
+
+// 3D (r3i_scene.cpp, r3i_model.cpp, r3i_batch.cpp, r3i_effect.cpp).
+int r3i_3d_start();
+void r3i_3d_stop();
+void r3i_models_free_all();
+void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vertex_count,
+                       const uint32_t *indices, size_t index_count);
+void r3i_buffer_free(GpuBuffer *buffer);
+void r3i_instances_bind(GLuint buffer, size_t first);           // instance attributes from `buffer`
+void r3i_instance_constant(const float *matrix, uint32_t tint); // for plain draws
+void r3i_instance_fill(GpuInstance *out, const float *matrix, uint32_t tint);
+Model3D *r3i_model_find(int id);
+void r3i_mesh_vertices(const XMesh &mesh, std::vector<GpuVertex> *out); // material colours baked
+Mesh3D *r3i_mesh_find(int id);
+void r3i_sphere_of(const float *low, const float *high, float *centre, float *radius);
+int r3i_sphere_visible(const float *centre, float radius); // against the scene's frustum and fog
+int r3i_box_visible(const float *low, const float *high);
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow);
+void r3i_effect_begin(); // binds the off-screen target when an effect is set
+void r3i_effect_end();   // runs the effect into the window
+void r3i_effect_free();

@@ -78,12 +78,14 @@ static int face_upload(FontFace *face) {
     if (face->texture) return 1;
     glGenTextures(1, &face->texture);
     glBindTexture(GL_TEXTURE_2D, face->texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, face->atlas_width, face->atlas_height, 0, GL_ALPHA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face->atlas_width, face->atlas_height, 0, GL_RED,
                  GL_UNSIGNED_BYTE, face->atlas);
+    // An alpha-only atlas: white letters whose coverage is the alpha (the core profile has no
+    // alpha textures, a swizzle makes one).
+    static const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glGenerateMipmap(GL_TEXTURE_2D);
     return face->texture != 0;
 }
 
@@ -118,23 +120,21 @@ R3I_EXPORT float R3I_TextWidth(int font, float size, const char *text) {
 // ---- Drawing ------------------------------------------------------------------------------------
 
 // Draws one line from the built-in face with its top at `top`; returns the pen's end.
-static float line_draw_face(FontFace *face, float x, float top, float size, const char *text) {
+static float line_draw_face(FontFace *face, float x, float top, float size, uint32_t colour,
+                            const char *text) {
     float scale = size / face->pixel_size;
     float baseline = top + face->ascender * scale;
-    glBindTexture(GL_TEXTURE_2D, face->texture);
-    glBegin(GL_QUADS);
     for (const unsigned char *p = (const unsigned char *)text; *p && *p != '\n'; p++) {
         if (*p == '\r') continue;
         FontGlyph g = face_glyph(face, *p);
         if (g.width)
-            r3i_draw_quad(std::floor(x + g.left * scale + 0.5f), baseline - g.top * scale,
-                          g.width * scale, g.height * scale, (float)g.x / face->atlas_width,
-                          (float)g.y / face->atlas_height,
-                          (float)(g.x + g.width) / face->atlas_width,
-                          (float)(g.y + g.height) / face->atlas_height);
+            r3i_2d_quad(face->texture, std::floor(x + g.left * scale + 0.5f),
+                        baseline - g.top * scale, g.width * scale, g.height * scale,
+                        (float)g.x / face->atlas_width, (float)g.y / face->atlas_height,
+                        (float)(g.x + g.width) / face->atlas_width,
+                        (float)(g.y + g.height) / face->atlas_height, colour);
         x += g.advance / 64.0f * scale;
     }
-    glEnd();
     return x;
 }
 
@@ -149,9 +149,7 @@ static void line_draw_glyphs(FontFace *fallback, float x, float top, float size,
             x += size * w / h;
         } else if (fallback && face_upload(fallback)) {
             one[0] = (char)*p;
-            glEnable(GL_TEXTURE_2D);
-            x = line_draw_face(fallback, x, top, size, one);
-            glDisable(GL_TEXTURE_2D);
+            x = line_draw_face(fallback, x, top, size, colour, one);
         }
     }
 }
@@ -170,10 +168,7 @@ R3I_EXPORT void R3I_DrawText(int font, float x, float y, float size, int align, 
         if (font == R3I_FONT_GLYPHS) {
             line_draw_glyphs(face, left, y, size, colour, line);
         } else if (face && face_upload(face)) {
-            glEnable(GL_TEXTURE_2D);
-            r3i_gl_colour(colour);
-            line_draw_face(face, left, y, size, line);
-            glDisable(GL_TEXTURE_2D);
+            line_draw_face(face, left, y, size, colour, line);
         }
         y += line_height;
     }

@@ -63,13 +63,10 @@ R3I_EXPORT int R3I_CreateTexture(const uint8_t *rgba, int width, int height) {
     Texture *t = &g_r3i.textures[(size_t)id - 1];
     glGenTextures(1, &t->name);
     glBindTexture(GL_TEXTURE_2D, t->name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    // Filtering and edges come from the sampler of the pass (2D clamps, 3D repeats).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
     t->width = width;
     t->height = height;
     return id;
@@ -100,15 +97,7 @@ R3I_EXPORT int R3I_TextureSize(int texture, int *width, int *height) {
     return 1;
 }
 
-R3I_EXPORT void R3I_DrawImage(int texture, float x, float y, float width, float height,
-                              uint32_t tint) {
+GLuint r3i_texture_name(int texture) {
     Texture *t = texture_find(texture);
-    if (!t || !g_r3i.window) return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, t->name);
-    r3i_gl_colour(tint);
-    glBegin(GL_QUADS);
-    r3i_draw_quad(x, y, width, height, 0, 0, 1, 1);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
+    return t ? t->name : 0;
 }

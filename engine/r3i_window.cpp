@@ -36,7 +36,10 @@ R3I_EXPORT int R3I_Init(void) {
         return r3i_fail("R3I_Init: no video: %s", SDL_GetError());
     // Music is a nicety: without an audio device the game runs silently.
     g_r3i.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // Game controllers are optional too; they are opened as they are plugged in.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_r3i.started = 1;
+    g_r3i.frame_ms = FRAME_MS;
     g_r3i.start_ticks = SDL_GetTicks();
     g_r3i.error.clear();
     r3i_text_start();
@@ -47,30 +50,36 @@ R3I_EXPORT void R3I_Shutdown(void) {
     if (!g_r3i.started) return;
     r3i_music_stop_all();
     R3I_CloseWindow();
+    r3i_input_stop();
     SDL_Quit();
     g_r3i = R3IState();
 }
 
 // ---- Window -------------------------------------------------------------------------------------
 
-void r3i_set_projection(int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-static void gl_start_2d() {
+// The GL side of a new window: functions, 2D and 3D programs, and the state 2D drawing expects.
+static int gl_start() {
+    const char *missing = nullptr;
+    if (!r3i_gl_load(&missing)) return r3i_fail("R3I_OpenWindow: OpenGL lacks %s", missing);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
-    r3i_set_projection(w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    g_r3i.gpu.width = w, g_r3i.gpu.height = h;
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g_r3i.gpu.white);
+    glBindTexture(GL_TEXTURE_2D, g_r3i.gpu.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (!r3i_2d_start() || !r3i_3d_start()) return 0;
+    return 1;
+}
+
+static void gl_stop() {
+    r3i_effect_free();
+    r3i_models_free_all();
+    r3i_3d_stop();
+    r3i_2d_stop();
+    if (g_r3i.gpu.white) glDeleteTextures(1, &g_r3i.gpu.white);
+    g_r3i.gpu = R3IRender();
 }
 
 R3I_EXPORT int R3I_OpenWindow(const char *title, int width, int height) {
@@ -78,8 +87,11 @@ R3I_EXPORT int R3I_OpenWindow(const char *title, int width, int height) {
     if (g_r3i.window) return r3i_fail("R3I_OpenWindow: a window is already open");
     if (width < 64 || height < 64 || width > 16384 || height > 16384)
         return r3i_fail("R3I_OpenWindow: size %d x %d out of range", width, height);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    // The core profile of 3.3: what Mesa's software renderer and every desktop GPU of the last
+    // decade provide, without the fixed-function leftovers.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::string utf8 = r3i_text_utf8(title);
@@ -94,7 +106,11 @@ R3I_EXPORT int R3I_OpenWindow(const char *title, int width, int height) {
         return 0;
     }
     SDL_GL_SetSwapInterval(1);
-    gl_start_2d();
+    if (!gl_start()) {
+        std::string reason = g_r3i.error;
+        R3I_CloseWindow();
+        return r3i_fail("%s", reason.c_str());
+    }
     g_r3i.last_present = SDL_GetTicks();
     return 1;
 }
@@ -103,10 +119,12 @@ R3I_EXPORT void R3I_CloseWindow(void) {
     if (!g_r3i.window) return;
     r3i_text_stop();
     r3i_textures_free_all();
+    gl_stop();
     SDL_GL_DeleteContext(g_r3i.context);
     SDL_DestroyWindow(g_r3i.window);
     g_r3i.context = nullptr;
     g_r3i.window = nullptr;
+    g_r3i.fullscreen = R3I_WINDOWED;
 }
 
 R3I_EXPORT int R3I_SetWindowTitle(const char *title) {
@@ -151,14 +169,16 @@ R3I_EXPORT int R3I_PollEvents(void) {
     if (!g_r3i.started) return 0;
     int events = 0;
     SDL_Event e;
+    r3i_input_begin();
     while (SDL_PollEvent(&e)) {
+        r3i_input_event(&e);
         if (e.type == SDL_QUIT) events |= R3I_EVENT_QUIT;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
             events |= R3I_EVENT_QUIT;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
-            r3i_set_projection(w, h);
+            r3i_2d_resize(w, h);
             events |= R3I_EVENT_RESIZE;
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) events |= R3I_EVENT_ESCAPE;
@@ -168,31 +188,13 @@ R3I_EXPORT int R3I_PollEvents(void) {
 
 // ---- Frames -------------------------------------------------------------------------------------
 
-R3I_EXPORT void R3I_Clear(uint32_t colour) {
-    if (!g_r3i.window) return;
-    glClearColor((colour & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f,
-                 ((colour >> 16) & 255) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-R3I_EXPORT void R3I_DrawRect(float x, float y, float width, float height, uint32_t colour) {
-    if (!g_r3i.window) return;
-    glDisable(GL_TEXTURE_2D);
-    r3i_gl_colour(colour);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + width, y);
-    glVertex2f(x + width, y + height);
-    glVertex2f(x, y + height);
-    glEnd();
-}
-
 R3I_EXPORT void R3I_Present(void) {
     if (!g_r3i.window) return;
+    r3i_2d_flush();
     SDL_GL_SwapWindow(g_r3i.window);
     // Swap intervals are not honoured everywhere (software GL, virtual displays): pace by hand.
     uint32_t elapsed = SDL_GetTicks() - g_r3i.last_present;
-    if (elapsed < FRAME_MS) SDL_Delay(FRAME_MS - elapsed);
+    if ((int)elapsed < g_r3i.frame_ms) SDL_Delay(g_r3i.frame_ms - elapsed);
     g_r3i.last_present = SDL_GetTicks();
 }
 
@@ -201,6 +203,8 @@ R3I_EXPORT int R3I_SaveScreenshot(const char *path) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_r3i.window, &w, &h);
     std::vector<uint8_t> pixels((size_t)w * h * 4);
+    r3i_2d_flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -1,11 +1,13 @@
-// The game's window: title, logo and start message on a quiet background, until the player
-// leaves with Escape or the close box (or the test's frame count runs out).
+// The game's window: the title card (title, logo and start message on a quiet background) until
+// the player starts with Space, Enter or a click, then the level itself (client_play). Escape or
+// the close box leave. Scripted runs (--frames, --replay) go straight to the level.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "player/engine_api.h"
 #include "player/game_icon.h"
+#include "player/client/client.h"
 #include "player/player.h"
 #include "toolkit/text.h"
 
@@ -147,23 +149,22 @@ static void screen_draw(const ScreenScene *scene) {
     g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, message_top, MESSAGE_SIZE, R3I_ALIGN_CENTRE,
                           COLOUR_MESSAGE, message.c_str());
     g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, height - 30.0f, HINT_SIZE, R3I_ALIGN_CENTRE,
-                          COLOUR_HINT, "Press Escape to leave");
+                          COLOUR_HINT, "Press Space to start, Escape to leave");
 }
 
 // ---- The window ---------------------------------------------------------------------------------
 
-static int screen_loop(const ScreenScene *scene, const ScreenOptions *options) {
-    for (int frame = 1;; frame++) {
+// Shows the card until the player starts (0) or leaves (1).
+static int screen_card(const ScreenScene *scene) {
+    for (;;) {
         int events = g_engine.R3I_PollEvents();
-        if (events & (R3I_EVENT_QUIT | R3I_EVENT_ESCAPE)) return 0;
+        if (events & (R3I_EVENT_QUIT | R3I_EVENT_ESCAPE)) return 1;
+        if (g_engine.R3I_KeyPressed(R3I_KEY_SPACE) || g_engine.R3I_KeyPressed(R3I_KEY_ENTER) ||
+            (g_engine.R3I_MouseButtons() & R3I_MOUSE_LEFT))
+            return 0;
         g_engine.R3I_Clear(COLOUR_TOP);
         screen_draw(scene);
-        int last = options->frames > 0 && frame >= options->frames;
-        if (last && !options->screenshot.empty() &&
-            !g_engine.R3I_SaveScreenshot(options->screenshot.c_str()))
-            fprintf(stderr, "player: %s\n", g_engine.R3I_GetLastError());
         g_engine.R3I_Present();
-        if (last) return 0;
     }
 }
 
@@ -183,7 +184,10 @@ int game_show(GameContent *game, const ScreenOptions *options) {
     scene.title_size = scene.title_font == R3I_FONT_GLYPHS ? TITLE_GLYPH_SIZE : TITLE_SIZE;
     screen_load_logo(game, &scene);
     screen_start_music(game);
-    int result = screen_loop(&scene, options);
+    if (s->specialWindow) g_engine.R3I_SetFullscreen(R3I_FULLSCREEN_DESKTOP);
+    int scripted = options->frames > 0 || !options->replay.empty();
+    int result = 0;
+    if (scripted || !screen_card(&scene)) result = client_play(game, options);
     g_engine.R3I_Shutdown();
     return result;
 }

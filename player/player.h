@@ -119,7 +119,9 @@ void game_report(const GameContent *game, FILE *out);
 
 struct ScreenOptions {
     int frames;             // close after this many frames, 0 = until the user closes
+    std::string replay;     // input from this script instead of the devices, "" none
     std::string screenshot; // PNG written from the last frame, "" none
+    int report;             // 1: print the JSON report of the world at the end
 };
 // Opens the window and shows title, start message and logo until Escape, the close box or the
 // frame count. Returns 0 when it ran, else 1 with g_player.error.

@@ -3,24 +3,33 @@
 //
 //   Morvellantic.exe                 play
 //   Morvellantic.exe --check         print what the game holds; exit 0 when all of it is sound
-//   Morvellantic.exe --frames N [--screenshot FILE]   close after N frames (tests)
+//   Morvellantic.exe [--replay FILE] [--frames N] [--screenshot FILE] [--report]
+//                                    play from a script, one tick a frame, close after N ticks
+//                                    (or at the script's end), keep the last frame as PNG
+//   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
+//                                    play the level without a window from a script of inputs
+//                                    (until it ends, or N ticks) and print the outcome as JSON
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "player/client/headless.h"
 #include "player/engine_api.h"
 #include "player/player.h"
 #include "toolkit/files.h"
 
 struct PlayerOptions {
-    int check;            // 1: --check
-    ScreenOptions screen; // --frames, --screenshot
+    int check;                // 1: --check
+    int headless;             // 1: --headless
+    ScreenOptions screen;     // --frames, --screenshot
+    HeadlessOptions scripted; // --replay, --report; its frames are --frames
 };
 
 static int usage(const char *why) {
     fprintf(stderr,
-            "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--frames N] "
-            "[--screenshot FILE.png]\n",
+            "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
+            "[--screenshot FILE.png] [--report]\n"
+            "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
 }
@@ -37,10 +46,21 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             options->screen.frames = (int)n;
         } else if (!strcmp(a, "--screenshot") && i + 1 < argc) {
             options->screen.screenshot = argv[++i];
+        } else if (!strcmp(a, "--headless")) {
+            options->headless = 1;
+        } else if (!strcmp(a, "--replay") && i + 1 < argc) {
+            options->scripted.replay = argv[++i];
+        } else if (!strcmp(a, "--report")) {
+            options->scripted.report = 1;
         } else {
             return usage((std::string("unknown argument ") + a).c_str());
         }
     }
+    options->scripted.frames = options->screen.frames;
+    options->screen.replay = options->scripted.replay;
+    options->screen.report = options->scripted.report;
+    if (options->headless && (options->check || !options->screen.screenshot.empty()))
+        return usage("--headless shows nothing: no --check or --screenshot with it");
     return 0;
 }
 
@@ -48,11 +68,17 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
 // once the engine is there to show one.
 static void report_error(const PlayerOptions *options) {
     fprintf(stderr, "Morvellantic: %s\n", g_player.error.c_str());
-    if (!options->check && !options->screen.frames && g_engine.R3I_ShowMessage)
+    if (!options->check && !options->headless && !options->screen.frames &&
+        g_engine.R3I_ShowMessage)
         g_engine.R3I_ShowMessage("Morvellantic", g_player.error.c_str(), 1);
 }
 
 static int run(const PlayerOptions *options) {
+    if (options->headless) {
+        int status = headless_run(program_path().c_str(), &options->scripted, stdout);
+        if (status) report_error(options);
+        return status;
+    }
     GameContent *game = new GameContent();
     std::string exe = program_path();
     int status = 1;
@@ -74,7 +100,8 @@ static int run(const PlayerOptions *options) {
 int main(int argc, char **argv) {
     PlayerOptions options = {};
     if (int bad = parse_options(argc, argv, &options)) return bad;
-    if (!options.check && !display_available()) {
+    // Checks and headless runs show nothing: they work without a display.
+    if (!options.check && !options.headless && !display_available()) {
         fprintf(stderr, "Morvellantic: no display: start the game from a desktop session "
                         "(DISPLAY and WAYLAND_DISPLAY are not set)\n");
         return 1;

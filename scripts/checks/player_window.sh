@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game player's window under X: a constructed game opens a window titled with the game's
-# title, draws title, logo and start message (screenshot into build/player_window.png), closes
-# by itself after --frames, on Escape and on the close box, and leaves no files behind.
+# title, draws title, logo and start message (screenshot into build/player_window.png), starts the
+# level on Space (build/player_window_play.png), closes by itself after --frames, on Escape and on
+# the close box, and leaves no files behind.
 # Run from the repository root with the build in build/ (or $BUILD) and DISPLAY set.
 set -euo pipefail
 build="${BUILD:-build}"
@@ -60,15 +61,13 @@ wait_for() {
   wait "$1"
 }
 
-# 1. A run of a fixed number of frames, with an X screenshot of the window while it shows.
-"$work/game.exe" --frames 400 --screenshot "$work/frame.png" &
+# 1. The title card waits for the player; Space starts the level, a 3D view with the HUD.
+"$work/game.exe" &
 pid=$!
 pids+=("$pid")
 id="$(window_of)" || fail "no window titled \"$title\""
 sleep 1.5
 import -window "$id" "$shot"
-wait_for "$pid" || fail "the timed run ended with an error"
-[ -f "$work/frame.png" ] || fail "no frame was saved"
 size="$(identify -format '%wx%h' "$shot")"
 [ "$size" = "800x600" ] || fail "the window is $size, not 800x600"
 spread="$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)"
@@ -80,6 +79,22 @@ read -r mid_r mid_b <<<"$mid"
 read -r top_b top_r <<<"$top"
 [ "$mid_r" -gt "$mid_b" ] || fail "no logo in the middle (r $mid_r, b $mid_b)"
 [ "$top_b" -gt "$top_r" ] || fail "the background is not blue (b $top_b, r $top_r)"
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+xdotool key --clearmodifiers space
+sleep 2
+import -window "$id" "$build/player_window_play.png"
+# The level: sky above (more blue than red), grass below (more green than red), on average.
+play="$build/player_window_play.png"
+read -r sky_b sky_r <<<"$(convert "$play" -crop 800x150+0+0 -format '%[fx:int(255*mean.b)] %[fx:int(255*mean.r)]' info:)"
+read -r low_g low_r <<<"$(convert "$play" -crop 800x300+0+300 -format '%[fx:int(255*mean.g)] %[fx:int(255*mean.r)]' info:)"
+[ "$sky_b" -gt "$sky_r" ] || fail "no sky after Space (b $sky_b, r $sky_r)"
+[ "$low_g" -gt "$low_r" ] || fail "no ground after Space (g $low_g, r $low_r)"
+xdotool key --clearmodifiers Escape
+wait_for "$pid" || fail "Escape ended the game with an error"
+
+# 1b. A run of a fixed number of ticks plays the level at once and keeps its last frame.
+"$work/game.exe" --frames 30 --screenshot "$work/frame.png" || fail "the timed run failed"
+[ -f "$work/frame.png" ] || fail "no frame was saved"
 
 # 2. Escape closes the window.
 "$work/game.exe" &

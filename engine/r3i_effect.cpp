@@ -1,0 +1,185 @@
+// Screen effects: the game's fragment programs (written for GLSL 1.20: gl_TexCoord[0],
+// texture2D, gl_FragColor) rewritten for the core profile and run over the finished 3D frame,
+// which is drawn into an off-screen colour and depth target while an effect is set.
+#include <cstring>
+#include <string>
+
+#include "engine/r3i_internal.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define EFFECT_SOURCE_MAX (64 << 10)
+
+// Names of the old language and what stands in for them. `main` is renamed so that a main of
+// ours can fill the texture coordinate first.
+static const char *const k_renames[][2] = {
+    {"texture2D", "texture"},
+    {"texture2DLod", "textureLod"},
+    {"gl_FragColor", "r3i_colour"},
+    {"gl_TexCoord", "r3i_texcoord"},
+    {"varying", "in"},
+    {"main", "r3i_effect_main"},
+};
+
+static const char *const k_prologue = "#version 330 core\n"
+                                      "in vec2 r3i_uv;\n"
+                                      "out vec4 r3i_colour;\n"
+                                      "vec4 r3i_texcoord[1];\n"
+                                      "#line 1\n";
+
+static const char *const k_epilogue = "\nvoid main() {\n"
+                                      "    r3i_texcoord[0] = vec4(r3i_uv, 0.0, 1.0);\n"
+                                      "    r3i_effect_main();\n"
+                                      "}\n";
+
+// The whole-screen triangle of the effect pass.
+static const char *const k_vertex_effect = R"(#version 330 core
+out vec2 r3i_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    r3i_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// ---- Translation --------------------------------------------------------------------------------
+
+static int is_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Copies one identifier, renamed when the table lists it.
+static size_t copy_name(const char *p, size_t n, std::string *out) {
+    size_t len = 0;
+    while (len < n && is_name_char(p[len])) len++;
+    for (const auto &rename : k_renames)
+        if (strlen(rename[0]) == len && memcmp(p, rename[0], len) == 0) {
+            *out += rename[1];
+            return len;
+        }
+    out->append(p, len);
+    return len;
+}
+
+// The source for the core profile: the #version line dropped (ours comes first), names
+// renamed outside comments, our declarations before and our main after. "" with a reason when
+// the text cannot be a program.
+static std::string effect_translate(const char *source, size_t size) {
+    if (size > EFFECT_SOURCE_MAX)
+        return r3i_fail("R3I_SetScreenEffect: more than %d bytes", EFFECT_SOURCE_MAX), "";
+    if (memchr(source, 0, size))
+        return r3i_fail("R3I_SetScreenEffect: the source holds a NUL byte"), "";
+    std::string out = k_prologue;
+    size_t i = 0;
+    int line_start = 1;
+    while (i < size) {
+        const char *p = source + i;
+        size_t left = size - i;
+        if (line_start && left >= 8 && memcmp(p, "#version", 8) == 0) {
+            while (i < size && source[i] != '\n') i++; // the line stays, empty, for the numbering
+        } else if (left >= 2 && p[0] == '/' && p[1] == '/') {
+            while (i < size && source[i] != '\n') out += source[i++];
+        } else if (left >= 2 && p[0] == '/' && p[1] == '*') {
+            size_t len = 2;
+            while (len < left && !(p[len - 1] == '*' && p[len] == '/' && len > 2)) len++;
+            len = len < left ? len + 1 : left;
+            out.append(p, len), i += len;
+        } else if (is_name_char(*p) && !(*p >= '0' && *p <= '9')) {
+            i += copy_name(p, left, &out);
+        } else if (is_name_char(*p)) {
+            while (i < size && is_name_char(source[i])) out += source[i++]; // numbers such as 2D
+        } else {
+            line_start = *p == '\n' || (line_start && (*p == ' ' || *p == '\t'));
+            out += source[i++];
+            continue;
+        }
+        line_start = 0;
+    }
+    return out + k_epilogue;
+}
+
+// ---- Off-screen target --------------------------------------------------------------------------
+
+static void target_free() {
+    R3IRender *gpu = &g_r3i.gpu;
+    if (gpu->fbo) glDeleteFramebuffers(1, &gpu->fbo);
+    if (gpu->fbo_colour) glDeleteTextures(1, &gpu->fbo_colour);
+    if (gpu->fbo_depth) glDeleteRenderbuffers(1, &gpu->fbo_depth);
+    gpu->fbo = gpu->fbo_colour = gpu->fbo_depth = 0;
+    gpu->fbo_width = gpu->fbo_height = 0;
+}
+
+// A colour texture and a depth buffer the size of the window (made again when it changes).
+static int target_ready() {
+    R3IRender *gpu = &g_r3i.gpu;
+    if (gpu->fbo && gpu->fbo_width == gpu->width && gpu->fbo_height == gpu->height) return 1;
+    target_free();
+    glGenTextures(1, &gpu->fbo_colour);
+    glBindTexture(GL_TEXTURE_2D, gpu->fbo_colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenRenderbuffers(1, &gpu->fbo_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu->fbo_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
+    glGenFramebuffers(1, &gpu->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->fbo_colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->fbo_depth);
+    int ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) target_free();
+    gpu->fbo_width = gpu->width, gpu->fbo_height = gpu->height;
+    return ok;
+}
+
+// ---- The pass -----------------------------------------------------------------------------------
+
+void r3i_effect_begin() {
+    R3IRender *gpu = &g_r3i.gpu;
+    // Without a working target the scene goes straight to the window (the effect is skipped).
+    int offscreen = gpu->program_effect && target_ready();
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? gpu->fbo : 0);
+    glViewport(0, 0, gpu->width, gpu->height);
+}
+
+void r3i_effect_end() {
+    R3IRender *gpu = &g_r3i.gpu;
+    if (!gpu->program_effect || !gpu->fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, gpu->width, gpu->height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    GLuint program = gpu->program_effect;
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "scene"), 0);
+    glUniform2f(glGetUniformLocation(program, "texel"), 1.0f / gpu->width, 1.0f / gpu->height);
+    glUniform1f(glGetUniformLocation(program, "time"), g_r3i.scene.seconds);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu->fbo_colour);
+    glBindSampler(0, gpu->sampler_2d); // clamped: samples past the edge repeat the edge
+    glBindVertexArray(gpu->vao_empty);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void r3i_effect_free() {
+    if (g_r3i.gpu.program_effect) glDeleteProgram(g_r3i.gpu.program_effect);
+    g_r3i.gpu.program_effect = 0;
+    target_free();
+}
+
+R3I_EXPORT int R3I_SetScreenEffect(const char *source, int64_t size) {
+    if (!g_r3i.window) return r3i_fail("R3I_SetScreenEffect: no window");
+    if (!source || size <= 0) {
+        r3i_effect_free();
+        return 1;
+    }
+    std::string text = effect_translate(source, (size_t)size);
+    if (text.empty()) return 0;
+    GLuint program = r3i_gl_program(k_vertex_effect, text.c_str(), nullptr);
+    if (!program) return r3i_fail("R3I_SetScreenEffect: %s", g_r3i.error.c_str());
+    r3i_effect_free();
+    g_r3i.gpu.program_effect = program;
+    return 1;
+}

@@ -1,0 +1,240 @@
+// Models from ".x" files on the GPU: one vertex and index buffer per mesh, triangles grouped by
+// texture, material colours baked into the vertices; the frames and animations stay on the CPU
+// (x_model poses them) and the texture files are named for the caller to load.
+#include <cmath>
+#include <cstring>
+
+#include "engine/r3i_internal.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+// ---- Buffers ------------------------------------------------------------------------------------
+
+void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vertex_count,
+                       const uint32_t *indices, size_t index_count) {
+    glGenVertexArrays(1, &buffer->vao);
+    glGenBuffers(1, &buffer->vbo);
+    glGenBuffers(1, &buffer->ibo);
+    glBindVertexArray(buffer->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->vbo);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertex_count * sizeof(GpuVertex)), vertices,
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(index_count * sizeof(uint32_t)), indices,
+                 GL_STATIC_DRAW);
+    GLsizei stride = sizeof(GpuVertex);
+    glEnableVertexAttribArray(ATTR_POSITION);
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void *)offsetof(GpuVertex, position));
+    glEnableVertexAttribArray(ATTR_NORMAL);
+    glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void *)offsetof(GpuVertex, normal));
+    glEnableVertexAttribArray(ATTR_UV);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, (void *)offsetof(GpuVertex, uv));
+    glEnableVertexAttribArray(ATTR_COLOUR);
+    glVertexAttribPointer(ATTR_COLOUR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void *)offsetof(GpuVertex, colour));
+    glEnableVertexAttribArray(ATTR_EMISSIVE);
+    glVertexAttribPointer(ATTR_EMISSIVE, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void *)offsetof(GpuVertex, emissive));
+    glBindVertexArray(0);
+}
+
+void r3i_buffer_free(GpuBuffer *buffer) {
+    if (buffer->vao) glDeleteVertexArrays(1, &buffer->vao);
+    if (buffer->vbo) glDeleteBuffers(1, &buffer->vbo);
+    if (buffer->ibo) glDeleteBuffers(1, &buffer->ibo);
+    *buffer = GpuBuffer();
+}
+
+// Points the instance attributes of the bound vertex array at `buffer` from instance `first`.
+void r3i_instances_bind(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLsizei stride = sizeof(GpuInstance);
+    for (int row = 0; row < 4; row++) {
+        glEnableVertexAttribArray(ATTR_ROW0 + row);
+        glVertexAttribPointer(ATTR_ROW0 + row, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void *)(first * sizeof(GpuInstance) + row * 4 * sizeof(float)));
+        glVertexAttribDivisor(ATTR_ROW0 + row, 1);
+    }
+    glEnableVertexAttribArray(ATTR_TINT);
+    glVertexAttribPointer(ATTR_TINT, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void *)(first * sizeof(GpuInstance) + offsetof(GpuInstance, tint)));
+    glVertexAttribDivisor(ATTR_TINT, 1);
+}
+
+// One placement for every vertex of a plain draw of the bound vertex array.
+void r3i_instance_constant(const float *m, uint32_t tint) {
+    for (int row = 0; row < 4; row++) {
+        glDisableVertexAttribArray(ATTR_ROW0 + row);
+        glVertexAttrib4f(ATTR_ROW0 + row, m[row * 4], m[row * 4 + 1], m[row * 4 + 2],
+                         m[row * 4 + 3]);
+    }
+    glDisableVertexAttribArray(ATTR_TINT);
+    glVertexAttrib4f(ATTR_TINT, (tint & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f,
+                     ((tint >> 16) & 255) / 255.0f, (tint >> 24) / 255.0f);
+}
+
+void r3i_instance_fill(GpuInstance *out, const float *matrix, uint32_t tint) {
+    memcpy(out->rows, matrix, sizeof out->rows);
+    out->tint = tint;
+}
+
+void r3i_sphere_of(const float *low, const float *high, float *centre, float *radius) {
+    float r2 = 0;
+    for (int j = 0; j < 3; j++) {
+        centre[j] = (low[j] + high[j]) / 2;
+        r2 += (high[j] - low[j]) * (high[j] - low[j]) / 4;
+    }
+    *radius = std::sqrt(r2);
+}
+
+// ---- Model table --------------------------------------------------------------------------------
+
+Model3D *r3i_model_find(int id) {
+    if (id <= 0 || id > (int)g_r3i.gpu.models.size()) return nullptr;
+    Model3D *m = &g_r3i.gpu.models[(size_t)id - 1];
+    return m->used ? m : nullptr;
+}
+
+static uint8_t unit_byte(float v) {
+    return (uint8_t)(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f);
+}
+
+// GPU vertices of one mesh: the material's colour and glow ride along with every vertex.
+void r3i_mesh_vertices(const XMesh &mesh, std::vector<GpuVertex> *out) {
+    out->resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); i++) {
+        const XVertex &v = mesh.vertices[i];
+        GpuVertex *g = &(*out)[i];
+        memcpy(g->position, v.position, sizeof g->position);
+        memcpy(g->normal, v.normal, sizeof g->normal);
+        memcpy(g->uv, v.uv, sizeof g->uv);
+        const XMaterial *mat = v.material >= 0 ? &mesh.materials[(size_t)v.material] : nullptr;
+        for (int j = 0; j < 4; j++) g->colour[j] = mat ? unit_byte(mat->colour[j]) : 255;
+        for (int j = 0; j < 3; j++) g->emissive[j] = mat ? unit_byte(mat->emissive[j]) : 0;
+        g->emissive[3] = 0;
+    }
+}
+
+static void model_upload(Model3D *model) {
+    std::vector<GpuVertex> vertices;
+    for (XMesh &mesh : model->x.meshes) {
+        GpuBuffer buffer;
+        r3i_mesh_vertices(mesh, &vertices);
+        r3i_buffer_upload(&buffer, vertices.data(), vertices.size(), mesh.indices.data(),
+                          mesh.indices.size());
+        for (const XPart &part : mesh.parts) {
+            const XMaterial *mat =
+                part.material >= 0 ? &mesh.materials[(size_t)part.material] : nullptr;
+            int glow = mat && (mat->emissive[0] + mat->emissive[1] + mat->emissive[2]) / 3 >=
+                                  GLOW_EMISSIVE;
+            buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow});
+        }
+        model->meshes.push_back(buffer);
+        model->vertex_count += (int)mesh.vertices.size();
+        model->triangle_count += (int)(mesh.indices.size() / 3);
+    }
+}
+
+// Frees the CPU copy of large models (static batches instance those instead of baking them).
+static void model_trim(Model3D *model) {
+    if (model->vertex_count <= BAKE_VERTICES_MAX) return;
+    for (XMesh &mesh : model->x.meshes) {
+        std::vector<XVertex>().swap(mesh.vertices);
+        std::vector<uint32_t>().swap(mesh.indices);
+    }
+}
+
+static int model_slot() {
+    std::vector<Model3D> *models = &g_r3i.gpu.models;
+    for (size_t i = 0; i < models->size(); i++)
+        if (!(*models)[i].used) return (int)i + 1;
+    if (models->size() >= MODELS_MAX) return 0;
+    models->push_back(Model3D());
+    return (int)models->size();
+}
+
+R3I_EXPORT int R3I_LoadModel(const void *data, int64_t size) {
+    if (!g_r3i.window) return r3i_fail("R3I_LoadModel: no window");
+    if (!data || size <= 0) return r3i_fail("R3I_LoadModel: no data");
+    XModel x;
+    if (!x_model_read(data, (size_t)size, &x))
+        return r3i_fail("R3I_LoadModel: %s", x.error.c_str());
+    int id = model_slot();
+    if (!id) return r3i_fail("R3I_LoadModel: more than %d models", MODELS_MAX);
+    Model3D *model = &g_r3i.gpu.models[(size_t)id - 1];
+    *model = Model3D();
+    model->used = 1;
+    model->x = std::move(x);
+    model->textures.assign(model->x.textures.size(), 0);
+    std::vector<float> locals(model->x.frames.size() * 16);
+    model->rest.resize(locals.size());
+    x_model_pose_local(&model->x, -1, 0, locals.data());
+    x_model_pose_world(&model->x, locals.data(), model->rest.data());
+    r3i_sphere_of(model->x.bounds_min, model->x.bounds_max, model->centre, &model->radius);
+    model_upload(model);
+    model_trim(model);
+    return id;
+}
+
+R3I_EXPORT void R3I_FreeModel(int id) {
+    Model3D *model = r3i_model_find(id);
+    if (!model) return;
+    for (GpuBuffer &buffer : model->meshes) r3i_buffer_free(&buffer);
+    *model = Model3D();
+}
+
+void r3i_models_free_all() {
+    for (size_t i = 0; i < g_r3i.gpu.models.size(); i++) R3I_FreeModel((int)i + 1);
+    for (size_t i = 0; i < g_r3i.gpu.meshes.size(); i++) R3I_FreeMesh((int)i + 1);
+    for (size_t i = 0; i < g_r3i.gpu.batches.size(); i++) R3I_FreeStaticBatch((int)i + 1);
+}
+
+// ---- Questions ----------------------------------------------------------------------------------
+
+R3I_EXPORT int R3I_ModelInfo(int id, R3IModelInfo *info) {
+    Model3D *model = r3i_model_find(id);
+    if (!model || !info) return r3i_fail("R3I_ModelInfo: no model %d", id);
+    memcpy(info->bounds_min, model->x.bounds_min, sizeof info->bounds_min);
+    memcpy(info->bounds_max, model->x.bounds_max, sizeof info->bounds_max);
+    info->meshes = (int)model->meshes.size();
+    info->vertices = model->vertex_count;
+    info->triangles = model->triangle_count;
+    info->frames = (int)model->x.frames.size();
+    info->sets = (int)model->x.sets.size();
+    info->textures = (int)model->x.textures.size();
+    return 1;
+}
+
+R3I_EXPORT const char *R3I_ModelTextureName(int id, int index) {
+    Model3D *model = r3i_model_find(id);
+    if (!model || index < 0 || index >= (int)model->x.textures.size()) return "";
+    return model->x.textures[(size_t)index].c_str();
+}
+
+R3I_EXPORT int R3I_SetModelTexture(int id, int index, int texture) {
+    Model3D *model = r3i_model_find(id);
+    if (!model || index < 0 || index >= (int)model->textures.size())
+        return r3i_fail("R3I_SetModelTexture: no texture %d of model %d", index, id);
+    if (texture && !r3i_texture_name(texture))
+        return r3i_fail("R3I_SetModelTexture: no texture %d", texture);
+    model->textures[(size_t)index] = texture;
+    return 1;
+}
+
+R3I_EXPORT const char *R3I_ModelSetName(int id, int set) {
+    Model3D *model = r3i_model_find(id);
+    if (!model || set < 0 || set >= (int)model->x.sets.size()) return "";
+    return model->x.sets[(size_t)set].name.c_str();
+}
+
+R3I_EXPORT float R3I_ModelSetDuration(int id, int set) {
+    Model3D *model = r3i_model_find(id);
+    return model ? x_model_set_seconds(&model->x, set) : 0;
+}
+
+R3I_EXPORT int R3I_ModelFindSet(int id, const char *name) {
+    Model3D *model = r3i_model_find(id);
+    return model ? x_model_find_set(&model->x, name) : -1;
+}

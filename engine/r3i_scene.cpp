@@ -1,0 +1,617 @@
+// The 3D frame: camera, sky, sun, fog and point lights; the draw list gathered between
+// R3I_BeginScene and R3I_EndScene and drawn at the end: static batches and meshes culled by
+// their bounds, models culled by their spheres and drawn instanced, one draw per model, pose and
+// texture.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/r3i_internal.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define POSE_STEPS_PER_SECOND 60 // animation times are rounded to this so instances share poses
+#define SCENE_DRAWS_MAX       (1 << 20)
+#define DEG_TO_RAD            0.017453292f
+
+static const char *const k_vertex_3d = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_colour;
+in vec4 a_emissive;
+in vec4 i_row0;
+in vec4 i_row1;
+in vec4 i_row2;
+in vec4 i_row3;
+in vec4 i_tint;
+uniform mat4 u_part;            // the mesh's frame inside its model
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec3 v_emissive;
+void main() {
+    // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
+    mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
+    vec4 world = placement * (u_part * vec4(a_position, 1.0));
+    v_world = world.xyz;
+    v_normal = mat3(placement) * (mat3(u_part) * a_normal);
+    v_uv = a_uv;
+    v_colour = a_colour * i_tint;
+    v_emissive = a_emissive.rgb;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+static const char *const k_fragment_3d = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec3 v_emissive;
+uniform sampler2D u_texture;
+uniform vec3 u_eye;
+uniform vec3 u_sun_direction; // where the light travels
+uniform vec3 u_sun_colour;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_colour;
+uniform vec2 u_fog;           // start, end; end <= 0: none
+uniform int u_light_count;
+uniform vec4 u_lights[8];     // position, radius
+uniform vec3 u_light_colours[8];
+uniform int u_glow;           // light cards: added, fading out in the fog
+out vec4 r3i_colour;
+float fog_amount() {
+    if (u_fog.y <= 0.0) return 0.0;
+    return clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+}
+void main() {
+    vec4 texel = texture(u_texture, v_uv);
+    if (u_glow != 0) {
+        r3i_colour = vec4(texel.rgb * v_emissive * v_colour.rgb * (1.0 - fog_amount()), 1.0);
+        return;
+    }
+    vec4 base = texel * v_colour;
+    if (base.a < 0.5) discard; // cut-out leaves and fences
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient + u_sun_colour * max(dot(n, -u_sun_direction), 0.0);
+    for (int i = 0; i < u_light_count; i++) {
+        vec3 to = u_lights[i].xyz - v_world;
+        float d = length(to);
+        float fade = clamp(1.0 - d / u_lights[i].w, 0.0, 1.0);
+        // Half of a lamp's light reaches faces turned away: it reads as a glow around it.
+        float facing = 0.5 + 0.5 * dot(n, to / max(d, 0.0001));
+        light += u_light_colours[i] * fade * fade * facing;
+    }
+    vec3 colour = base.rgb * light + texel.rgb * v_emissive;
+    r3i_colour = vec4(mix(colour, u_fog_colour, fog_amount()), 1.0);
+}
+)";
+
+// A triangle over the whole screen, drawn after the solid geometry so that the depth test leaves
+// it only the uncovered pixels; each corner carries its view ray.
+static const char *const k_vertex_sky = R"(#version 330 core
+uniform vec3 u_forward;
+uniform vec3 u_right; // to the right edge
+uniform vec3 u_up;    // to the top edge
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ray = u_forward + p.x * u_right + p.y * u_up;
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: only where nothing else was drawn
+}
+)";
+
+static const char *const k_fragment_sky = R"(#version 330 core
+in vec3 v_ray;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+out vec4 r3i_colour;
+void main() {
+    float up = normalize(v_ray).y;
+    r3i_colour = vec4(mix(u_horizon, u_zenith, clamp(up * 1.6, 0.0, 1.0)), 1.0);
+}
+)";
+
+// ---- Types --------------------------------------------------------------------------------------
+
+// Uniform locations of the 3D program.
+struct SceneUniforms {
+    GLint part, view_projection, eye, sun_direction, sun_colour, ambient, fog_colour, fog;
+    GLint light_count, lights, light_colours, glow;
+};
+
+// ---- Module state -------------------------------------------------------------------------------
+
+static SceneUniforms s_uniforms; // of g_r3i.gpu.program_3d, found once with the program
+
+// ---- Small helpers ------------------------------------------------------------------------------
+
+static void colour_rgb(uint32_t colour, float *out) {
+    for (int j = 0; j < 3; j++) out[j] = ((colour >> (8 * j)) & 255) / 255.0f;
+}
+
+static void normalise(float *v) {
+    float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (len > 1e-12f) v[0] /= len, v[1] /= len, v[2] /= len;
+}
+
+static void cross(const float *a, const float *b, float *out) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+static float dot3(const float *a, const float *b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// ---- Setting up ---------------------------------------------------------------------------------
+
+static void uniforms_find(GLuint program) {
+    s_uniforms.part = glGetUniformLocation(program, "u_part");
+    s_uniforms.view_projection = glGetUniformLocation(program, "u_view_projection");
+    s_uniforms.eye = glGetUniformLocation(program, "u_eye");
+    s_uniforms.sun_direction = glGetUniformLocation(program, "u_sun_direction");
+    s_uniforms.sun_colour = glGetUniformLocation(program, "u_sun_colour");
+    s_uniforms.ambient = glGetUniformLocation(program, "u_ambient");
+    s_uniforms.fog_colour = glGetUniformLocation(program, "u_fog_colour");
+    s_uniforms.fog = glGetUniformLocation(program, "u_fog");
+    s_uniforms.light_count = glGetUniformLocation(program, "u_light_count");
+    s_uniforms.lights = glGetUniformLocation(program, "u_lights");
+    s_uniforms.light_colours = glGetUniformLocation(program, "u_light_colours");
+    s_uniforms.glow = glGetUniformLocation(program, "u_glow");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+}
+
+// Defaults until the game says otherwise: a blue sky, a sun from the south-east, no fog.
+static void scene_defaults() {
+    R3IScene *s = &g_r3i.scene;
+    s->sky_zenith = R3I_RGBA(70, 120, 200, 255);
+    s->sky_horizon = R3I_RGBA(170, 200, 230, 255);
+    float sun[3] = {-0.4f, -0.8f, 0.45f};
+    normalise(sun);
+    memcpy(s->sun_direction, sun, sizeof sun);
+    colour_rgb(R3I_RGBA(255, 245, 225, 255), s->sun_colour);
+    colour_rgb(R3I_RGBA(90, 95, 110, 255), s->ambient);
+}
+
+int r3i_3d_start() {
+    R3IRender *gpu = &g_r3i.gpu;
+    static const char *const attributes[] = {"a_position", "a_normal", "a_uv",   "a_colour",
+                                             "a_emissive", "i_row0",   "i_row1", "i_row2",
+                                             "i_row3",     "i_tint",   nullptr};
+    gpu->program_3d = r3i_gl_program(k_vertex_3d, k_fragment_3d, attributes);
+    gpu->program_sky = gpu->program_3d ? r3i_gl_program(k_vertex_sky, k_fragment_sky, nullptr) : 0;
+    if (!gpu->program_sky) return 0;
+    uniforms_find(gpu->program_3d);
+    glGenVertexArrays(1, &gpu->vao_empty);
+    glGenBuffers(1, &gpu->instance_vbo);
+    // Models repeat their textures (ground, walls); trilinear filtering keeps the distance calm.
+    glGenSamplers(1, &gpu->sampler_3d);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    scene_defaults();
+    return 1;
+}
+
+void r3i_3d_stop() {
+    R3IRender *gpu = &g_r3i.gpu;
+    if (gpu->program_3d) glDeleteProgram(gpu->program_3d);
+    if (gpu->program_sky) glDeleteProgram(gpu->program_sky);
+    if (gpu->vao_empty) glDeleteVertexArrays(1, &gpu->vao_empty);
+    if (gpu->instance_vbo) glDeleteBuffers(1, &gpu->instance_vbo);
+    if (gpu->sampler_3d) glDeleteSamplers(1, &gpu->sampler_3d);
+    gpu->program_3d = gpu->program_sky = gpu->vao_empty = gpu->instance_vbo = gpu->sampler_3d = 0;
+    g_r3i.scene = R3IScene();
+}
+
+// ---- Camera -------------------------------------------------------------------------------------
+
+// View (left-handed look-at) times a projection onto GL's clip space, whose depth axis also runs
+// away from the viewer: nothing is mirrored, so clockwise fronts stay clockwise on screen.
+static void camera_matrices(const R3ICamera *c, float aspect, float far_plane) {
+    R3IScene *s = &g_r3i.scene;
+    float z[3] = {c->target[0] - c->eye[0], c->target[1] - c->eye[1], c->target[2] - c->eye[2]};
+    normalise(z);
+    float x[3], y[3];
+    cross(c->up, z, x);
+    normalise(x);
+    cross(z, x, y);
+    float view[16] = {x[0],
+                      y[0],
+                      z[0],
+                      0,
+                      x[1],
+                      y[1],
+                      z[1],
+                      0,
+                      x[2],
+                      y[2],
+                      z[2],
+                      0,
+                      -dot3(x, c->eye),
+                      -dot3(y, c->eye),
+                      -dot3(z, c->eye),
+                      1};
+    float fov = c->fov_y > 1 && c->fov_y < 170 ? c->fov_y : 60;
+    float n = c->near_plane > 0 ? c->near_plane : 0.05f, f = far_plane > n ? far_plane : n + 1;
+    float t = std::tan(fov * DEG_TO_RAD / 2);
+    float projection[16] = {
+        1 / (t * aspect),     0, 0, 0, 0, 1 / t, 0, 0, 0, 0, (f + n) / (f - n), 1, 0, 0,
+        -2 * f * n / (f - n), 0};
+    x_mat_mul(view, projection, s->view_projection);
+    for (int j = 0; j < 3; j++) {
+        s->forward[j] = z[j], s->right[j] = x[j] * t * aspect, s->up[j] = y[j] * t;
+        s->eye[j] = c->eye[j];
+    }
+}
+
+// Frustum planes from the columns of the row-vector matrix (clip = p * M).
+static void camera_planes() {
+    R3IScene *s = &g_r3i.scene;
+    const float *m = s->view_projection;
+    for (int p = 0; p < 6; p++) {
+        int axis = p / 2;
+        float sign = p % 2 ? -1.0f : 1.0f;
+        float len = 0;
+        for (int i = 0; i < 4; i++) s->planes[p][i] = m[i * 4 + 3] + sign * m[i * 4 + axis];
+        for (int i = 0; i < 3; i++) len += s->planes[p][i] * s->planes[p][i];
+        len = std::sqrt(len);
+        if (len > 0)
+            for (int i = 0; i < 4; i++) s->planes[p][i] /= len;
+    }
+}
+
+int r3i_sphere_visible(const float *centre, float radius) {
+    const R3IScene *s = &g_r3i.scene;
+    for (int p = 0; p < 6; p++)
+        if (dot3(s->planes[p], centre) + s->planes[p][3] < -radius) return 0;
+    return 1;
+}
+
+int r3i_box_visible(const float *low, const float *high) {
+    const R3IScene *s = &g_r3i.scene;
+    for (int p = 0; p < 6; p++) {
+        const float *pl = s->planes[p];
+        float corner[3] = {pl[0] >= 0 ? high[0] : low[0], pl[1] >= 0 ? high[1] : low[1],
+                           pl[2] >= 0 ? high[2] : low[2]}; // the corner furthest inside
+        if (dot3(pl, corner) + pl[3] < 0) return 0;
+    }
+    return 1;
+}
+
+// ---- Scene settings -----------------------------------------------------------------------------
+
+R3I_EXPORT void R3I_SetSky(uint32_t zenith, uint32_t horizon) {
+    g_r3i.scene.sky_zenith = zenith;
+    g_r3i.scene.sky_horizon = horizon;
+}
+
+R3I_EXPORT void R3I_SetSun(const float *direction, uint32_t colour, uint32_t ambient) {
+    R3IScene *s = &g_r3i.scene;
+    if (direction) {
+        memcpy(s->sun_direction, direction, sizeof s->sun_direction);
+        normalise(s->sun_direction);
+    }
+    colour_rgb(colour, s->sun_colour);
+    colour_rgb(ambient, s->ambient);
+}
+
+R3I_EXPORT void R3I_SetFog(uint32_t colour, float start, float end) {
+    R3IScene *s = &g_r3i.scene;
+    colour_rgb(colour, s->fog_colour);
+    s->fog_start = start > 0 ? start : 0;
+    s->fog_end = end > s->fog_start ? end : 0;
+}
+
+R3I_EXPORT int R3I_SetPointLights(const R3ILight *lights, int count) {
+    if (count < 0 || count > SCENE_DRAWS_MAX || (count && !lights))
+        return r3i_fail("R3I_SetPointLights: %d lights", count);
+    g_r3i.scene.lights.assign(lights, lights + count);
+    return 1;
+}
+
+// ---- Draw list ----------------------------------------------------------------------------------
+
+R3I_EXPORT int R3I_BeginScene(const R3ICamera *camera, float seconds) {
+    if (!g_r3i.window) return r3i_fail("R3I_BeginScene: no window");
+    if (!camera) return r3i_fail("R3I_BeginScene: no camera");
+    R3IScene *s = &g_r3i.scene;
+    s->model_draws.clear();
+    s->mesh_draws.clear();
+    s->batch_draws.clear();
+    s->open = 1;
+    s->seconds = seconds;
+    s->camera = *camera;
+    return 1;
+}
+
+static float matrix_determinant3(const float *m) {
+    return m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+           m[2] * (m[4] * m[9] - m[5] * m[8]);
+}
+
+R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *matrix,
+                              uint32_t tint) {
+    R3IScene *s = &g_r3i.scene;
+    Model3D *m = r3i_model_find(model);
+    if (!s->open || !m || !matrix || s->model_draws.size() >= SCENE_DRAWS_MAX) return;
+    if (set < 0 || set >= (int)m->x.sets.size()) set = -1;
+    ModelDraw draw;
+    float duration = x_model_set_seconds(&m->x, set);
+    long step = 0;
+    if (set >= 0 && duration > 0 && std::isfinite(seconds)) {
+        float t = std::fmod(std::fmod(seconds, duration) + duration, duration);
+        step = (long)(t * POSE_STEPS_PER_SECOND);
+    }
+    draw.seconds = (float)step / POSE_STEPS_PER_SECOND;
+    draw.set = set;
+    draw.key = (uint64_t)model << 40 | (uint64_t)(set + 1) << 24 | (uint64_t)step << 1 |
+               (matrix_determinant3(matrix) < 0);
+    r3i_instance_fill(&draw.instance, matrix, tint);
+    s->model_draws.push_back(draw);
+}
+
+R3I_EXPORT void R3I_DrawMesh(int mesh, const float *matrix, uint32_t tint) {
+    R3IScene *s = &g_r3i.scene;
+    if (!s->open || !r3i_mesh_find(mesh) || !matrix || s->mesh_draws.size() >= SCENE_DRAWS_MAX)
+        return;
+    MeshDraw draw;
+    draw.mesh = mesh;
+    r3i_instance_fill(&draw.instance, matrix, tint);
+    s->mesh_draws.push_back(draw);
+}
+
+R3I_EXPORT void R3I_DrawStaticBatch(int batch) {
+    R3IScene *s = &g_r3i.scene;
+    if (!s->open || batch <= 0 || batch > (int)g_r3i.gpu.batches.size()) return;
+    if (s->batch_draws.size() < SCENE_DRAWS_MAX) s->batch_draws.push_back(batch);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+static void draw_sky() {
+    const R3IScene *s = &g_r3i.scene;
+    GLuint program = g_r3i.gpu.program_sky;
+    float zenith[3], horizon[3];
+    colour_rgb(s->sky_zenith, zenith);
+    colour_rgb(s->sky_horizon, horizon);
+    glUseProgram(program);
+    glUniform3fv(glGetUniformLocation(program, "u_forward"), 1, s->forward);
+    glUniform3fv(glGetUniformLocation(program, "u_right"), 1, s->right);
+    glUniform3fv(glGetUniformLocation(program, "u_up"), 1, s->up);
+    glUniform3fv(glGetUniformLocation(program, "u_zenith"), 1, zenith);
+    glUniform3fv(glGetUniformLocation(program, "u_horizon"), 1, horizon);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // the triangle turns the other way; nothing solid is drawn after it
+    glBindVertexArray(g_r3i.gpu.vao_empty);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glUseProgram(g_r3i.gpu.program_3d);
+}
+
+// The lights nearest the eye (a lamp beside the hero matters more than one across the map).
+static void lights_upload() {
+    R3IScene *s = &g_r3i.scene;
+    std::vector<R3ILight> *lights = &s->lights;
+    auto nearer = [s](const R3ILight &a, const R3ILight &b) {
+        float da = 0, db = 0;
+        for (int j = 0; j < 3; j++)
+            da += (a.position[j] - s->eye[j]) * (a.position[j] - s->eye[j]),
+                db += (b.position[j] - s->eye[j]) * (b.position[j] - s->eye[j]);
+        return da < db;
+    };
+    int count = std::min((int)lights->size(), R3I_LIGHTS_MAX);
+    std::partial_sort(lights->begin(), lights->begin() + count, lights->end(), nearer);
+    float positions[R3I_LIGHTS_MAX * 4], colours[R3I_LIGHTS_MAX * 3];
+    for (int i = 0; i < count; i++) {
+        memcpy(positions + i * 4, (*lights)[(size_t)i].position, 3 * sizeof(float));
+        positions[i * 4 + 3] = std::fmax((*lights)[(size_t)i].radius, 0.01f);
+        memcpy(colours + i * 3, (*lights)[(size_t)i].colour, 3 * sizeof(float));
+    }
+    glUniform1i(s_uniforms.light_count, count);
+    if (count) {
+        glUniform4fv(s_uniforms.lights, count, positions);
+        glUniform3fv(s_uniforms.light_colours, count, colours);
+    }
+}
+
+static void scene_uniforms() {
+    const R3IScene *s = &g_r3i.scene;
+    glUseProgram(g_r3i.gpu.program_3d);
+    glUniformMatrix4fv(s_uniforms.view_projection, 1, GL_FALSE, s->view_projection);
+    glUniform3fv(s_uniforms.eye, 1, s->eye);
+    glUniform3fv(s_uniforms.sun_direction, 1, s->sun_direction);
+    glUniform3fv(s_uniforms.sun_colour, 1, s->sun_colour);
+    glUniform3fv(s_uniforms.ambient, 1, s->ambient);
+    glUniform3fv(s_uniforms.fog_colour, 1, s->fog_colour);
+    glUniform2f(s_uniforms.fog, s->fog_start, s->fog_end);
+    lights_upload();
+}
+
+static void bind_texture(int texture) {
+    GLuint name = r3i_texture_name(texture);
+    glBindTexture(GL_TEXTURE_2D, name ? name : g_r3i.gpu.white);
+}
+
+// Batches in view; the glow pass draws again those the solid pass drew.
+static void draw_batches(int glow) {
+    R3IScene *s = &g_r3i.scene;
+    for (int id : s->batch_draws) {
+        const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
+        if (!batch->used) continue;
+        if (!r3i_box_visible(batch->low, batch->high)) {
+            s->stats.batches_culled += !glow;
+            continue;
+        }
+        s->stats.batches_drawn += !glow;
+        r3i_batch_draw(batch, s_uniforms.part, glow);
+    }
+}
+
+static void draw_meshes() {
+    R3IScene *s = &g_r3i.scene;
+    float identity[16];
+    x_mat_identity(identity);
+    glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE, identity);
+    for (const MeshDraw &draw : s->mesh_draws) {
+        const Mesh3D *mesh = r3i_mesh_find(draw.mesh);
+        if (!mesh) continue;
+        float centre[3];
+        x_mat_point(draw.instance.rows, mesh->centre, centre);
+        float scale = std::sqrt(std::fabs(matrix_determinant3(draw.instance.rows)));
+        if (!r3i_sphere_visible(centre, mesh->radius * std::fmax(scale, 1.0f))) continue;
+        glFrontFace(matrix_determinant3(draw.instance.rows) < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh->buffer.vao);
+        r3i_instance_constant(draw.instance.rows, draw.instance.tint);
+        const GpuPart &part = mesh->buffer.parts[0];
+        bind_texture(part.texture);
+        glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT, nullptr);
+        s->stats.draw_calls++, s->stats.triangles += part.count / 3;
+    }
+    glFrontFace(GL_CW);
+}
+
+// Keeps the model draws in view, in key order (model, set, pose, mirroring).
+static void models_cull_and_sort() {
+    R3IScene *s = &g_r3i.scene;
+    size_t kept = 0;
+    for (const ModelDraw &draw : s->model_draws) {
+        const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+        const float *rows = draw.instance.rows;
+        float centre[3], scale = 0;
+        x_mat_point(rows, m->centre, centre);
+        for (int r = 0; r < 3; r++)
+            scale = std::fmax(scale, std::sqrt(rows[r * 4] * rows[r * 4] +
+                                               rows[r * 4 + 1] * rows[r * 4 + 1] +
+                                               rows[r * 4 + 2] * rows[r * 4 + 2]));
+        if (r3i_sphere_visible(centre, m->radius * scale))
+            s->model_draws[kept++] = draw;
+        else
+            s->stats.models_culled++;
+    }
+    s->model_draws.resize(kept);
+    std::stable_sort(s->model_draws.begin(), s->model_draws.end(),
+                     [](const ModelDraw &a, const ModelDraw &b) { return a.key < b.key; });
+}
+
+// One group: every instance of a model in the same pose, drawn mesh by mesh and texture by
+// texture with the instance data of `first`..`first + count`.
+static void draw_model_group(const ModelDraw &draw, size_t first, int count, int glow) {
+    R3IScene *s = &g_r3i.scene;
+    const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+    std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
+    const float *pose = m->rest.data();
+    if (draw.set >= 0) {
+        x_model_pose_local(&m->x, draw.set, draw.seconds, locals.data());
+        x_model_pose_world(&m->x, locals.data(), worlds.data());
+        pose = worlds.data();
+    }
+    float identity[16];
+    x_mat_identity(identity);
+    glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
+    for (size_t i = 0; i < m->meshes.size(); i++) {
+        int frame = m->x.meshes[i].frame;
+        glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE,
+                           frame >= 0 ? pose + (size_t)frame * 16 : identity);
+        glBindVertexArray(m->meshes[i].vao);
+        r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
+        for (const GpuPart &part : m->meshes[i].parts) {
+            if (part.glow != glow) continue;
+            bind_texture(part.texture >= 0 ? m->textures[(size_t)part.texture] : 0);
+            glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+                                    (void *)(part.first * sizeof(uint32_t)), count);
+            s->stats.draw_calls++, s->stats.triangles += part.count / 3 * count;
+        }
+    }
+    s->stats.instances += glow ? 0 : count;
+    glFrontFace(GL_CW);
+}
+
+static void draw_models(int glow) {
+    R3IScene *s = &g_r3i.scene;
+    if (s->model_draws.empty()) return;
+    for (size_t first = 0; first < s->model_draws.size();) {
+        size_t end = first;
+        while (end < s->model_draws.size() && s->model_draws[end].key == s->model_draws[first].key)
+            end++;
+        draw_model_group(s->model_draws[first], first, (int)(end - first), glow);
+        first = end;
+    }
+}
+
+// The instance data of every model draw in one buffer, in group order.
+static void models_upload() {
+    R3IScene *s = &g_r3i.scene;
+    models_cull_and_sort();
+    if (s->model_draws.empty()) return;
+    std::vector<GpuInstance> instances(s->model_draws.size());
+    for (size_t i = 0; i < instances.size(); i++) instances[i] = s->model_draws[i].instance;
+    glBindBuffer(GL_ARRAY_BUFFER, g_r3i.gpu.instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(instances.size() * sizeof(GpuInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+// Light cards after everything solid: added to what lies behind, tested against the depth but
+// not writing it, seen from both sides.
+static void draw_glow() {
+    glUniform1i(s_uniforms.glow, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    draw_batches(1);
+    draw_models(1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniform1i(s_uniforms.glow, 0);
+}
+
+R3I_EXPORT void R3I_EndScene(void) {
+    R3IScene *s = &g_r3i.scene;
+    if (!s->open || !g_r3i.window) return;
+    s->open = 0;
+    s->stats = R3ISceneStats();
+    R3IRender *gpu = &g_r3i.gpu;
+    // The far plane sits at the fog's end: nothing is drawn that the fog hides, and no edge shows.
+    float far_plane = s->camera.far_plane;
+    if (s->fog_end > 0 && (far_plane <= 0 || s->fog_end < far_plane)) far_plane = s->fog_end;
+    camera_matrices(&s->camera, gpu->height > 0 ? (float)gpu->width / gpu->height : 1, far_plane);
+    camera_planes();
+    r3i_2d_flush();
+    r3i_effect_begin();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, gpu->sampler_3d);
+    scene_uniforms();
+    glUniform1i(s_uniforms.glow, 0);
+    models_upload();
+    draw_batches(0);
+    draw_meshes();
+    draw_models(0);
+    draw_sky();
+    draw_glow();
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    r3i_effect_end();
+}
+
+R3I_EXPORT int R3I_SceneStats(R3ISceneStats *stats) {
+    if (!stats) return 0;
+    *stats = g_r3i.scene.stats;
+    return 1;
+}

@@ -1,0 +1,64 @@
+// The third-person camera: behind and above the hero, following smoothly, never inside a wall.
+#include <cmath>
+
+#include "player/client/client.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define CAMERA_TURN_RATE 7.0f  // how fast the camera's heading catches up (1/s)
+#define CAMERA_EASE_OUT  2.5f  // how fast a pulled-in camera moves back out (cells/s)
+#define CAMERA_STEP      0.05f // cells between the points tested along the camera's line
+#define CAMERA_NEAREST   0.35f // the camera never comes closer to the hero than this
+
+// ---- Helpers ------------------------------------------------------------------------------------
+
+static float angle_difference(float to, float from) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+// A point blocks the camera when a small circle around it touches a blocking cell.
+static int camera_point_blocked(const World *world, float x, float y) {
+    int32_t ux = (int32_t)std::lround(x * GAME_UNIT), uy = (int32_t)std::lround(y * GAME_UNIT);
+    return world_circle_blocked(world, ux, uy, (int32_t)(CLIENT_CAMERA_CLEAR * GAME_UNIT));
+}
+
+// ---- Camera -------------------------------------------------------------------------------------
+
+float camera_clear_distance(const World *world, float x, float y, float yaw, float want) {
+    float rad = yaw * 3.14159265f / 180.0f;
+    // Behind the hero: against the heading (north is −y).
+    float dx = -std::sin(rad), dy = std::cos(rad);
+    float clear = 0;
+    for (float d = CAMERA_STEP; d <= want + 1e-4f; d += CAMERA_STEP) {
+        if (camera_point_blocked(world, x + dx * d, y + dy * d)) break;
+        clear = d;
+    }
+    return clear < CAMERA_NEAREST ? CAMERA_NEAREST : clear;
+}
+
+void camera_follow(CameraRig *rig, const World *world, float x, float y, float heading,
+                   float seconds) {
+    if (!rig->placed || seconds <= 0) {
+        rig->yaw = heading;
+        rig->distance = CLIENT_CAMERA_BACK;
+        rig->placed = 1;
+    } else {
+        float k = 1.0f - std::exp(-CAMERA_TURN_RATE * seconds);
+        rig->yaw += angle_difference(heading, rig->yaw) * k;
+        rig->distance += CAMERA_EASE_OUT * seconds;
+    }
+    // Pulling in is immediate, so the camera never passes through what blocks.
+    float clear = camera_clear_distance(world, x, y, rig->yaw, CLIENT_CAMERA_BACK);
+    if (rig->distance > clear) rig->distance = clear;
+    float rad = rig->yaw * 3.14159265f / 180.0f;
+    float back_x = x - std::sin(rad) * rig->distance, back_y = y + std::cos(rad) * rig->distance;
+    // Closer in, the camera also comes down a little, to stay under branches and look past the
+    // hero's shoulder rather than at the top of his head.
+    float height = CLIENT_CAMERA_LOOK_UP +
+                   (CLIENT_CAMERA_UP - CLIENT_CAMERA_LOOK_UP) * rig->distance / CLIENT_CAMERA_BACK;
+    rig->eye[0] = back_x, rig->eye[1] = height, rig->eye[2] = -back_y;
+    rig->target[0] = x, rig->target[1] = CLIENT_CAMERA_LOOK_UP, rig->target[2] = -y;
+}

@@ -1,0 +1,205 @@
+// The world from a level: the compact cell grid, the values of the few cells that use them, the
+// creatures as entities, and the hero on its start cell.
+#include <algorithm>
+
+#include "player/game/game.h"
+
+// ---- Constants ----------------------------------------------------------------------------------
+
+#define NOTICE_TICKS (4 * GAME_TICKS_PER_SECOND) // how long the start notice shows
+
+// Tie order of the most open direction: the first of equals wins.
+static const int32_t START_HEADINGS[4] = {HEADING_NORTH, HEADING_EAST, HEADING_SOUTH, HEADING_WEST};
+static const int32_t STEP_X[4] = {0, 1, 0, -1};
+static const int32_t STEP_Y[4] = {-1, 0, 1, 0};
+
+// ---- Private declarations -----------------------------------------------------------------------
+
+// Where the scan found the hero's possible first cells; -1 none.
+struct StartSearch {
+    int32_t start;      // index of the first start cell
+    int32_t first_free; // index of the first walkable cell without a creature
+};
+
+// ---- Cells --------------------------------------------------------------------------------------
+
+static int world_fail(World *world, const std::string &why) {
+    world->error = why;
+    return 0;
+}
+
+int32_t world_unit_cell(int32_t units) {
+    return units >= 0 ? units / GAME_UNIT : -((-units + GAME_UNIT - 1) / GAME_UNIT);
+}
+
+int32_t world_cell(const World *world, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= world->width || y >= world->height) return OBJ_TREE;
+    return world->cells[(size_t)y * world->width + x];
+}
+
+int world_cell_blocks(const World *world, int32_t x, int32_t y) {
+    return !object_walkable(world_cell(world, x, y));
+}
+
+const CellExtra *world_cell_extra(const World *world, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= world->width || y >= world->height) return nullptr;
+    int32_t index = y * world->width + x;
+    auto it = std::lower_bound(world->extras.begin(), world->extras.end(), index,
+                               [](const CellExtra &e, int32_t i) { return e.index < i; });
+    return it != world->extras.end() && it->index == index ? &*it : nullptr;
+}
+
+// Objects whose long1, long2 or text mean something in the game.
+static int object_keeps_values(int32_t id) {
+    return id == OBJ_LIFEPACK || id == OBJ_PRICK || id == OBJ_BOMB || id == OBJ_BEAMER ||
+           id == OBJ_MSG;
+}
+
+static int object_creature(int32_t id, EntityKind *kind) {
+    *kind = id == OBJ_WOLF ? ENTITY_WOLF : id == OBJ_KNIGHT ? ENTITY_KNIGHT : ENTITY_KNIGHT2;
+    return id == OBJ_WOLF || id == OBJ_KNIGHT || id == OBJ_KNIGHT2;
+}
+
+// ---- Entities -----------------------------------------------------------------------------------
+
+static Entity entity_at_cell(EntityKind kind, int32_t x, int32_t y, int32_t heading) {
+    Entity e = {};
+    e.kind = kind;
+    e.anim = ANIM_IDLE;
+    e.x = e.prev_x = x * GAME_UNIT + GAME_UNIT / 2;
+    e.y = e.prev_y = y * GAME_UNIT + GAME_UNIT / 2;
+    e.heading = e.prev_heading = heading;
+    e.home_x = x, e.home_y = y;
+    return e;
+}
+
+// Creatures idle for now: each faces one of the four directions and starts its idle animation at
+// its own phase, both from the world's generator, so that a crowd does not move in step.
+static void creature_add(World *world, EntityKind kind, int32_t x, int32_t y, const LevelCell *c) {
+    int32_t heading = (int32_t)game_random_below(world, 4) * HEADING_EAST;
+    Entity e = entity_at_cell(kind, x, y, heading);
+    e.anim_start = -(int32_t)game_random_below(world, GAME_TICKS_PER_SECOND);
+    e.life = c->long1;
+    e.attack = c->long2;
+    world->entities.push_back(e);
+}
+
+// The creature-index block of a position inside the map.
+static size_t bucket_of(const World *world, int32_t x, int32_t y) {
+    int32_t cx = std::min(std::max(world_unit_cell(x), 0), world->width - 1);
+    int32_t cy = std::min(std::max(world_unit_cell(y), 0), world->height - 1);
+    return (size_t)(cy / GAME_BUCKET) * world->bucket_cols + cx / GAME_BUCKET;
+}
+
+static void buckets_build(World *world) {
+    world->bucket_cols = (world->width + GAME_BUCKET - 1) / GAME_BUCKET;
+    world->bucket_rows = (world->height + GAME_BUCKET - 1) / GAME_BUCKET;
+    world->buckets.assign((size_t)world->bucket_cols * world->bucket_rows, {});
+    for (size_t i = 1; i < world->entities.size(); i++) {
+        const Entity &e = world->entities[i];
+        world->buckets[bucket_of(world, e.x, e.y)].push_back((int32_t)i);
+    }
+}
+
+void world_entity_place(World *world, int32_t index, int32_t x, int32_t y) {
+    if (index < 1 || index >= (int32_t)world->entities.size()) return;
+    Entity *e = &world->entities[(size_t)index];
+    size_t from = bucket_of(world, e->x, e->y), to = bucket_of(world, x, y);
+    e->x = x, e->y = y;
+    if (from == to) return;
+    std::vector<int32_t> &old = world->buckets[from];
+    auto it = std::find(old.begin(), old.end(), index);
+    if (it != old.end()) old.erase(it);
+    world->buckets[to].push_back(index);
+}
+
+// ---- Reading the level --------------------------------------------------------------------------
+
+static int world_read_cell(World *world, const LevelDesc *level, int32_t x, int32_t y,
+                           StartSearch *search) {
+    LevelCell c = {};
+    level->cell(level->context, x, y, &c);
+    if (c.object_id < 0 || c.object_id >= OBJECT_ID_COUNT)
+        return world_fail(world, "cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                     ") holds the unknown object id " +
+                                     std::to_string(c.object_id));
+    int32_t index = y * world->width + x;
+    EntityKind kind;
+    if (object_creature(c.object_id, &kind)) {
+        creature_add(world, kind, x, y, &c); // the creature stands on grass
+        return 1;
+    }
+    world->cells[index] = (uint8_t)c.object_id;
+    if (object_keeps_values(c.object_id)) world->extras.push_back({index, c.long1, c.long2, -1});
+    if (c.object_id == OBJ_START && search->start < 0) search->start = index;
+    if (object_walkable(c.object_id) && search->first_free < 0) search->first_free = index;
+    return 1;
+}
+
+// A sign shows the first text given for its cell.
+static void world_attach_texts(World *world, const LevelDesc *level) {
+    for (const LevelText &t : level->texts) {
+        if (world_cell(world, t.x, t.y) != OBJ_MSG) continue;
+        CellExtra *e = (CellExtra *)world_cell_extra(world, t.x, t.y);
+        if (!e || e->text >= 0) continue;
+        e->text = (int32_t)world->texts.size();
+        world->texts.push_back(t.text);
+    }
+}
+
+// ---- The start ----------------------------------------------------------------------------------
+
+// Free cells in a row from (x, y) along direction d, up to GAME_START_REACH.
+static int32_t start_openness(const World *world, int32_t x, int32_t y, int d) {
+    int32_t n = 0;
+    while (n < GAME_START_REACH &&
+           !world_cell_blocks(world, x + STEP_X[d] * (n + 1), y + STEP_Y[d] * (n + 1)))
+        n++;
+    return n;
+}
+
+static int32_t start_heading(const World *world, int32_t x, int32_t y) {
+    int best = 0;
+    int32_t best_open = -1;
+    for (int d = 0; d < 4; d++) {
+        int32_t open = start_openness(world, x, y, d);
+        if (open > best_open) best = d, best_open = open;
+    }
+    return START_HEADINGS[best];
+}
+
+static void world_place_hero(World *world, const StartSearch *search) {
+    int32_t index = search->start >= 0 ? search->start : search->first_free;
+    int32_t x = index % world->width, y = index / world->width;
+    world->start_x = x, world->start_y = y;
+    Entity hero = entity_at_cell(ENTITY_HERO, x, y, start_heading(world, x, y));
+    hero.life = GAME_HERO_LIFE;
+    world->entities[0] = hero;
+    if (search->start >= 0) return;
+    world->no_start_cell = 1;
+    world->notice = "No start cell: starting at " + std::to_string(x) + ", " + std::to_string(y);
+    world->notice_until = NOTICE_TICKS;
+}
+
+int world_build(World *world, const LevelDesc *level, uint64_t seed) {
+    *world = World();
+    if (level->width < 1 || level->height < 1 || level->width > GAME_MAP_SIDE_MAX ||
+        level->height > GAME_MAP_SIDE_MAX)
+        return world_fail(world, "the level's size " + std::to_string(level->width) + " x " +
+                                     std::to_string(level->height) + " is outside 1..2048");
+    if (!level->cell) return world_fail(world, "the level has no cells");
+    world->width = level->width, world->height = level->height;
+    world->cells.assign((size_t)world->width * world->height, OBJ_WEED);
+    world->rng = seed;
+    world->entities.push_back(Entity()); // the hero's place, filled once the start is known
+    StartSearch search = {-1, -1};
+    for (int32_t y = 0; y < world->height; y++)
+        for (int32_t x = 0; x < world->width; x++)
+            if (!world_read_cell(world, level, x, y, &search)) return 0;
+    if (search.start < 0 && search.first_free < 0)
+        return world_fail(world, "the level has no cell the hero can stand on");
+    world_attach_texts(world, level);
+    world_place_hero(world, &search);
+    buckets_build(world);
+    return 1;
+}
