@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,12 @@
 // ---- Module state -------------------------------------------------------------------------------
 
 PlayerState g_player;
+
+double player_clock_ms() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 // Paths to remove when a signal ends the process: plain arrays, so that the handler needs no
 // allocation. Filled as the files are written; the folders come last.

@@ -70,9 +70,13 @@ struct PlayerState {
     std::string folder;              // base_folder + "Morvellantic/"
     std::vector<GameRecord> records; // in block order
     std::string error;               // what went wrong, one line
+    double start_ms;                 // player_clock_ms() when the program started
 };
 
 extern PlayerState g_player;
+
+// Milliseconds of a steady clock, for the load and frame times of --report.
+double player_clock_ms();
 
 // Records the reason of a failure and returns 0.
 int player_fail(const std::string &reason);
@@ -122,6 +126,7 @@ struct ScreenOptions {
     std::string replay;     // input from this script instead of the devices, "" none
     std::string screenshot; // PNG written from the last frame, "" none
     int report;             // 1: print the JSON report of the world at the end
+    int unpaced;            // 1: frames as fast as they go (--bench), not paced to 60 a second
 };
 // Opens the window and shows title, start message and logo until Escape, the close box or the
 // frame count. Returns 0 when it ran, else 1 with g_player.error.

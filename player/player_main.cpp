@@ -5,7 +5,8 @@
 //   Morvellantic.exe --check         print what the game holds; exit 0 when all of it is sound
 //   Morvellantic.exe [--replay FILE] [--frames N] [--screenshot FILE] [--report]
 //                                    play from a script, one tick a frame, close after N ticks
-//                                    (or at the script's end), keep the last frame as PNG
+//                                    (or at the script's end), keep the last frame as PNG;
+//                                    --bench draws unpaced and --report adds frame times
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -50,6 +51,8 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             options->headless = 1;
         } else if (!strcmp(a, "--replay") && i + 1 < argc) {
             options->scripted.replay = argv[++i];
+        } else if (!strcmp(a, "--bench")) {
+            options->screen.unpaced = 1;
         } else if (!strcmp(a, "--report")) {
             options->scripted.report = 1;
         } else {
@@ -98,6 +101,7 @@ static int run(const PlayerOptions *options) {
 }
 
 int main(int argc, char **argv) {
+    g_player.start_ms = player_clock_ms();
     PlayerOptions options = {};
     if (int bad = parse_options(argc, argv, &options)) return bad;
     // Checks and headless runs show nothing: they work without a display.

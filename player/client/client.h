@@ -60,8 +60,8 @@ void client_read_input(ClientInput *state, const World *world, GameInput *input)
 
 // ---- The 3D view (client_scene.cpp) -------------------------------------------------------------
 
-// Loads the models and textures of the archive and readies the level's chunks. 0 with
-// g_player.error when a model the game needs cannot be read.
+// Loads the models and textures of the archive and readies the level's chunks. What the archive
+// lacks is left out of the picture, with a line on the terminal. Returns 1.
 int scene_load(GameContent *game, const World *world);
 void scene_unload();
 // Draws the world as it stands `alpha` (0..1) of a tick after the previous tick, from `rig`,

@@ -1,5 +1,6 @@
 // Playing: the world built from the level, ticked 60 times a second from the player's devices
 // (or a replay script), and drawn every frame between the last two ticks.
+#include <algorithm>
 #include <cstring>
 
 #include "player/client/client.h"
@@ -24,12 +25,15 @@ static const char *const k_effect_files[] = {
 
 // One game in the window; lives from client_play's start to its end.
 struct PlayState {
-    World world;         // the simulation
-    CameraRig rig;       // the camera
-    ClientInput devices; // mouse capture and options
-    Replay replay;       // the script, when the run is scripted
-    ReplayCursor cursor; // where the script stands
-    int scripted;        // 1: one tick a frame from the script (or nothing held)
+    World world;                 // the simulation
+    CameraRig rig;               // the camera
+    ClientInput devices;         // mouse capture and options
+    Replay replay;               // the script, when the run is scripted
+    ReplayCursor cursor;         // where the script stands
+    int scripted;                // 1: one tick a frame from the script (or nothing held)
+    double ready_ms;             // the first frame was shown this long after the program started
+    double shown_ms;             // player_clock_ms() when the last frame was shown
+    std::vector<float> frame_ms; // time between shown frames, for --report
 };
 
 // ---- Setting up ---------------------------------------------------------------------------------
@@ -53,6 +57,7 @@ static int play_start(GameContent *game, const ScreenOptions *options, PlayState
     if (!options->replay.empty() && !replay_load(options->replay.c_str(), &play->replay))
         return player_fail("--replay: " + play->replay.error);
     play->scripted = options->frames > 0 || !options->replay.empty();
+    if (options->unpaced) g_engine.R3I_SetFrameLimit(0);
     if (!scene_load(game, &play->world)) return 0;
     hud_load(game);
     play_set_effect(game);
@@ -87,6 +92,32 @@ static void play_toggles() {
                                                                 : R3I_FULLSCREEN_DESKTOP);
 }
 
+static void play_note_frame(PlayState *play) {
+    double now = player_clock_ms();
+    if (play->ready_ms == 0)
+        play->ready_ms = now - g_player.start_ms;
+    else
+        play->frame_ms.push_back((float)(now - play->shown_ms));
+    play->shown_ms = now;
+}
+
+// The world's report, with the load time and the frame times (median, 95th percentile).
+static std::string play_report(PlayState *play) {
+    std::string json = world_report_json(&play->world);
+    std::vector<float> &times = play->frame_ms;
+    std::sort(times.begin(), times.end());
+    float median = times.empty() ? 0 : times[times.size() / 2];
+    float p95 = times.empty() ? 0 : times[times.size() * 95 / 100];
+    R3ISceneStats stats = {};
+    g_engine.R3I_SceneStats(&stats);
+    char extra[300];
+    snprintf(extra, sizeof extra,
+             ", \"ready_ms\": %.0f, \"frames\": %zu, \"frame_ms_median\": %.2f, "
+             "\"frame_ms_p95\": %.2f, \"draw_calls\": %d, \"triangles\": %d}",
+             play->ready_ms, times.size() + 1, median, p95, stats.draw_calls, stats.triangles);
+    return json.substr(0, json.size() - 1) + extra;
+}
+
 // A scripted run takes exactly one tick a frame, so its pictures do not depend on the machine's
 // speed; a played one ticks by the clock and draws between ticks.
 static int play_loop(PlayState *play, const ScreenOptions *options) {
@@ -119,6 +150,7 @@ static int play_loop(PlayState *play, const ScreenOptions *options) {
             !g_engine.R3I_SaveScreenshot(options->screenshot.c_str()))
             fprintf(stderr, "player: %s\n", g_engine.R3I_GetLastError());
         g_engine.R3I_Present();
+        play_note_frame(play);
         if (last_frame) return 0;
     }
 }
@@ -126,7 +158,7 @@ static int play_loop(PlayState *play, const ScreenOptions *options) {
 int client_play(GameContent *game, const ScreenOptions *options) {
     PlayState *play = new PlayState();
     int status = play_start(game, options, play) ? play_loop(play, options) : 1;
-    if (!status && options->report) printf("%s\n", world_report_json(&play->world).c_str());
+    if (!status && options->report) printf("%s\n", play_report(play).c_str());
     scene_unload();
     delete play;
     return status;

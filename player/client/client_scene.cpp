@@ -189,13 +189,18 @@ static int scene_texture(GameContent *game, const std::string &name) {
     return texture;
 }
 
-static int scene_load_model(GameContent *game, int role) {
+// A model the archive lacks or cannot give is left out of the picture (with one line on the
+// terminal) rather than stopping a game that can still be played.
+static void scene_load_model(GameContent *game, int role) {
     const ModelFile *file = &k_model_files[role];
     int64_t size = 0;
     const uint8_t *data = archive_file(game, file->file, &size);
-    if (!data) return player_fail(std::string("Data.dat has no model ") + file->file);
-    int model = g_engine.R3I_LoadModel(data, size);
-    if (!model) return player_fail(std::string(file->file) + ": " + g_engine.R3I_GetLastError());
+    int model = data ? g_engine.R3I_LoadModel(data, size) : 0;
+    if (!model) {
+        fprintf(stderr, "player: %s not shown: %s\n", file->file,
+                data ? g_engine.R3I_GetLastError() : "Data.dat has no such model");
+        return;
+    }
     R3IModelInfo info = {};
     g_engine.R3I_ModelInfo(model, &info);
     for (int i = 0; i < info.textures; i++) {
@@ -206,13 +211,11 @@ static int scene_load_model(GameContent *game, int role) {
     g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Walk");
     if (g_scene.sets_walk[role] < 0)
         g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Run");
-    return 1;
 }
 
 int scene_load(GameContent *game, const World *world) {
     scene_unload();
-    for (int role = 0; role < MODEL_COUNT; role++)
-        if (!scene_load_model(game, role)) return 0;
+    for (int role = 0; role < MODEL_COUNT; role++) scene_load_model(game, role);
     g_scene.grass[0] = scene_texture(game, "ground-tex.jpg");
     g_scene.grass[1] = scene_texture(game, "ground-tex2.jpg");
     g_scene.chunk_cols = (world->width + CLIENT_CHUNK - 1) / CLIENT_CHUNK;
@@ -344,7 +347,7 @@ static int chunk_batch(const World *world, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++) {
             ObjectLook look = object_look(world, x, y);
-            if (look.model < 0) continue;
+            if (look.model < 0 || !g_scene.models[look.model]) continue;
             R3IPlacement p = {};
             p.model = g_scene.models[look.model];
             p.tint = look.tint;
@@ -352,7 +355,8 @@ static int chunk_batch(const World *world, int x0, int y0, int x1, int y1) {
                          look.height);
             if (look.flat) matrix_lay_flat(p.matrix);
             items.push_back(p);
-            if (world_cell(world, x, y) == OBJ_FLARE) { // the fire over its stones
+            int fire = world_cell(world, x, y) == OBJ_FLARE && g_scene.models[MODEL_FLARE];
+            if (fire) { // the flames over the stones
                 p.model = g_scene.models[MODEL_FLARE];
                 items.push_back(p);
             }
@@ -412,6 +416,7 @@ void scene_hero_pose(const World *world, float alpha, float *x, float *y, float 
 static void entity_draw(const World *world, const Entity *e, float alpha, float seconds) {
     static const int roles[] = {MODEL_HERO, MODEL_WOLF, MODEL_KNIGHT, MODEL_KNIGHT};
     int role = roles[e->kind];
+    if (!g_scene.models[role]) return;
     DrawPose pose = entity_pose(e, alpha);
     float m[16];
     // The models face −Z (south): turning them by heading + 180° faces them along the heading.

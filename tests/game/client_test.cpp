@@ -14,12 +14,12 @@ namespace {
 TEST(GameClient, TheLoadedLevelIsReadColumnByColumn) {
     GameLevel *level = new GameLevel();
     level->width = 60, level->height = 50;
-    level->cells.assign(MAP_CELL_COUNT, MapCell());
+    level->cells.assign((size_t)60 * 50, MapCell());
     level->strings.assign(CELL_STRING_COUNT, CellString());
-    level->cells[(size_t)7 * MAP_ARRAY_SIDE + 3] = {OBJ_START, 0, 0};
-    level->cells[(size_t)3 * MAP_ARRAY_SIDE + 7] = {OBJ_WALL, 0, 0};
-    level->cells[(size_t)9 * MAP_ARRAY_SIDE + 4] = {OBJ_KNIGHT, 120, 80};
-    level->cells[(size_t)2 * MAP_ARRAY_SIDE + 2] = {OBJ_MSG, 0, 0};
+    level->cells[(size_t)7 * 50 + 3] = {OBJ_START, 0, 0};
+    level->cells[(size_t)3 * 50 + 7] = {OBJ_WALL, 0, 0};
+    level->cells[(size_t)9 * 50 + 4] = {OBJ_KNIGHT, 120, 80};
+    level->cells[(size_t)2 * 50 + 2] = {OBJ_MSG, 0, 0};
     level->strings[5].x = 2, level->strings[5].y = 2;
     text_field_set(level->strings[5].text, sizeof level->strings[5].text, "Welcome");
     LevelDesc desc = level_desc_from_game(level);

@@ -1,42 +1,85 @@
 // game_level_make: writes a project file from a level drawn as text (the legend of
-// level_drawing.h), for checks that export a level and play it.
+// level_drawing.h), or a large level filled at random, for checks and benchmarks that export a
+// level and play it.
 //
-//   game_level_make DRAWING.txt OUT.MVTC
+//   game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC
+//   game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC
 //
 // A project is at least 50 × 50 cells: a smaller drawing sits in the top-left corner and trees
-// fill the rest.
+// fill the rest. A random level of SIZE × SIZE cells has PERCENT % of its cells blocking objects
+// (trees, bushes, palms, walls, lamps, flares), CREATURES of each creature kind, a border of
+// trees and a start cell in the middle; the same arguments give the same level.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "player/player.h"
 #include "tests/game/level_drawing.h"
 #include "tests/player/game_fixture.h"
+#include "toolkit/text.h"
+
+struct MakeOptions {
+    int shader = 0;      // --shader
+    std::string title;   // --title, "" keeps "Noname"
+    int random = 0;      // --random
+    int32_t size = 0;    // of a random level
+    int percent = 0;     // blocking cells of a random level
+    int creatures = 0;   // of each kind in a random level
+    std::string drawing; // the drawing's file
+    std::string out;     // the project to write
+};
 
 static int fail(const std::string &why) {
     fprintf(stderr, "game_level_make: %s\n", why.c_str());
     return 1;
 }
 
-int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: game_level_make DRAWING.txt OUT.MVTC\n");
-        return 2;
+static int usage() {
+    fprintf(stderr,
+            "usage: game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC\n"
+            "       game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC\n");
+    return 2;
+}
+
+static int parse(int argc, char **argv, MakeOptions *o) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; i++) {
+        if (!strcmp(argv[i], "--shader") && i + 1 < argc) {
+            o->shader = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--title") && i + 1 < argc) {
+            o->title = argv[++i];
+        } else if (!strcmp(argv[i], "--random") && i + 3 < argc) {
+            o->random = 1;
+            o->size = atoi(argv[++i]);
+            o->percent = atoi(argv[++i]);
+            o->creatures = atoi(argv[++i]);
+        } else {
+            return 0;
+        }
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return fail(std::string("cannot read ") + argv[1]);
+    if (o->random ? argc - i != 1 : argc - i != 2) return 0;
+    if (!o->random) o->drawing = argv[i++];
+    o->out = argv[i];
+    return !o->random || (o->size >= MAP_SIZE_MIN && o->size <= MAP_SIZE_MAX && o->percent >= 0 &&
+                          o->percent <= 90 && o->creatures >= 0 && o->creatures <= 500);
+}
+
+// The drawing in the top-left corner, trees around it up to the smallest project size.
+static int cells_from_drawing(const MakeOptions *o, LevelSpec *spec) {
+    std::ifstream in(o->drawing, std::ios::binary);
+    if (!in) return fail("cannot read " + o->drawing);
     std::stringstream text;
     text << in.rdbuf();
     LevelDrawing drawing;
-    if (!drawing_parse(text.str(), &drawing))
-        return fail(argv[1] + std::string(": ") + drawing.error);
+    if (!drawing_parse(text.str(), &drawing)) return fail(o->drawing + ": " + drawing.error);
     if (drawing.width > MAP_SIZE_MAX || drawing.height > MAP_SIZE_MAX)
         return fail("the drawing is larger than 2048 x 2048");
     int32_t width = std::max(drawing.width, MAP_SIZE_MIN);
     int32_t height = std::max(drawing.height, MAP_SIZE_MIN);
-    LevelSpec spec = level_spec_default();
-    spec.width = std::to_string(width);
-    spec.height = std::to_string(height);
+    spec->width = std::to_string(width);
+    spec->height = std::to_string(height);
     for (int32_t x = 0; x < width; x++)
         for (int32_t y = 0; y < height; y++) {
             MapCell cell = {OBJ_TREE, 0, 0};
@@ -44,10 +87,61 @@ int main(int argc, char **argv) {
                 const LevelCell &c = drawing.cells[(size_t)y * drawing.width + x];
                 cell = {c.object_id, c.long1, c.long2};
             }
-            spec.cells.push_back({x * MAP_ARRAY_SIDE + y, cell});
+            spec->cells.push_back({x * MAP_ARRAY_SIDE + y, cell});
         }
+    return 1;
+}
+
+// A fixed generator, so that a benchmark's level is the same on every run.
+static uint32_t next_random(uint64_t *state) {
+    *state = *state * 6364136223846793005ull + 1442695040888963407ull;
+    return (uint32_t)(*state >> 33);
+}
+
+static int cells_at_random(const MakeOptions *o, LevelSpec *spec) {
+    static const int32_t blockers[] = {OBJ_TREE, OBJ_TREE,  OBJ_TREE, OBJ_BUSH, OBJ_PALM,
+                                       OBJ_WALL, OBJ_WALL2, OBJ_LAMP, OBJ_FLARE};
+    static const int32_t creatures[] = {OBJ_WOLF, OBJ_KNIGHT, OBJ_KNIGHT2};
+    int32_t n = o->size, middle = n / 2;
+    std::vector<MapCell> cells((size_t)n * n, MapCell{OBJ_WEED, 0, 0});
+    uint64_t state = 12345;
+    for (int32_t x = 0; x < n; x++)
+        for (int32_t y = 0; y < n; y++) {
+            MapCell *c = &cells[(size_t)x * n + y];
+            int border = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+            if (border || (int)(next_random(&state) % 100) < o->percent)
+                c->object_id = border ? OBJ_TREE : blockers[next_random(&state) % 9];
+        }
+    for (int32_t kind : creatures)
+        for (int placed = 0; placed < o->creatures;) {
+            int32_t x = 1 + (int32_t)(next_random(&state) % (uint32_t)(n - 2));
+            int32_t y = 1 + (int32_t)(next_random(&state) % (uint32_t)(n - 2));
+            MapCell *c = &cells[(size_t)x * n + y];
+            if (c->object_id != OBJ_WEED) continue;
+            *c = {kind, object_long1_default(kind), object_long2_default(kind)};
+            placed++;
+        }
+    for (int32_t dx = -1; dx <= 1; dx++) // an open square around the start
+        for (int32_t dy = -1; dy <= 1; dy++)
+            cells[(size_t)(middle + dx) * n + middle + dy] = MapCell();
+    cells[(size_t)middle * n + middle].object_id = OBJ_START;
+    spec->width = spec->height = std::to_string(n);
+    for (int32_t x = 0; x < n; x++)
+        for (int32_t y = 0; y < n; y++)
+            spec->cells.push_back({x * MAP_ARRAY_SIDE + y, cells[(size_t)x * n + y]});
+    return 1;
+}
+
+int main(int argc, char **argv) {
+    MakeOptions o;
+    if (!parse(argc, argv, &o)) return usage();
+    LevelSpec spec = level_spec_default();
+    spec.settings.shader = o.shader;
+    if (!o.title.empty())
+        text_field_set(spec.settings.title, sizeof spec.settings.title, o.title.c_str());
+    if (!(o.random ? cells_at_random(&o, &spec) : cells_from_drawing(&o, &spec))) return 1;
     Bytes pack = fixture_level(spec);
     if (pack.empty()) return fail("cannot write the level (no zlib?)");
-    if (!file_put(argv[2], pack)) return fail(std::string("cannot write ") + argv[2]);
+    if (!file_put(o.out.c_str(), pack)) return fail("cannot write " + o.out);
     return 0;
 }
