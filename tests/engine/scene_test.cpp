@@ -211,6 +211,63 @@ TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
     EXPECT_EQ(R3I_KeyDown(-1), 0);
 }
 
+TEST_F(SceneTest, MouseMotionIsGatheredPerPoll) {
+    for (int dx : {5, -12, 30}) {
+        SDL_Event e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = -dx / 2;
+        SDL_PushEvent(&e);
+    }
+    R3I_PollEvents();
+    int dx = 0, dy = 0;
+    R3I_MouseMotion(&dx, &dy);
+    EXPECT_EQ(dx * 1000 + dy, 23 * 1000 - 11); // 5 - 12 + 30 and -2 + 6 - 15
+    R3I_PollEvents();
+    R3I_MouseMotion(&dx, &dy);
+    EXPECT_EQ(dx * 1000 + dy, 0) << "motion counts once";
+}
+
+// A game controller plugged in while the game runs: opened on the event, read by name, dropped
+// when it goes.
+TEST_F(SceneTest, AControllerPluggedInIsOpenedAndRead) {
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    for (int i = 0; i < 5; i++) R3I_PollEvents();
+    ASSERT_EQ(R3I_ControllerCount(), 1);
+    SDL_Joystick *pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    struct {
+        int sdl_axis;
+        Sint16 value;
+        int axis;
+        float expected;
+    } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, 32767, R3I_AXIS_LEFT_X, 1.0f},
+                 {SDL_CONTROLLER_AXIS_LEFTY, -32768, R3I_AXIS_LEFT_Y, -1.0f},
+                 {SDL_CONTROLLER_AXIS_RIGHTX, 3000, R3I_AXIS_RIGHT_X, 0.0f}, // inside the dead zone
+                 {SDL_CONTROLLER_AXIS_RIGHTY, 16384, R3I_AXIS_RIGHT_Y, 0.41f}};
+    for (const auto &c : cases) {
+        SDL_JoystickSetVirtualAxis(pad, c.sdl_axis, c.value);
+        R3I_PollEvents();
+        EXPECT_NEAR(R3I_ControllerAxis(c.axis), c.expected, 0.02f) << c.axis;
+    }
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    R3I_PollEvents();
+    EXPECT_EQ(R3I_ControllerButtons(), R3I_BUTTON_A | R3I_BUTTON_START);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    for (int i = 0; i < 5; i++) R3I_PollEvents();
+    EXPECT_EQ(R3I_ControllerCount(), 0);
+    EXPECT_EQ(R3I_ControllerAxis(R3I_AXIS_LEFT_X), 0.0f);
+}
+
 TEST_F(SceneTest, FullscreenTakesTheDesktopAndWindowedGivesTheWindowBack) {
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
