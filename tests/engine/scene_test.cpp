@@ -170,10 +170,28 @@ TEST_F(SceneTest, DamagedModelsAndEffectsAreRefusedWithAReason) {
     EXPECT_EQ(R3I_LoadModel(bad_model, sizeof bad_model - 1), 0);
     EXPECT_NE(std::string(R3I_GetLastError()).find("index 7 out of range"), std::string::npos)
         << R3I_GetLastError();
-    const char bad_effect[] = "void main() { gl_FragColor = vec4(undefined_name); }";
-    EXPECT_EQ(R3I_SetScreenEffect(bad_effect, sizeof bad_effect - 1), 0);
-    EXPECT_NE(std::string(R3I_GetLastError()).find("compile"), std::string::npos)
-        << R3I_GetLastError();
+    std::string huge(70000, ' '), with_nul = "void main() {}", open_comment = "/* void main() {}";
+    with_nul[4] = 0;
+    struct {
+        std::string source;
+        const char *reason;
+    } effects[] = {
+        {"void main() { gl_FragColor = vec4(undefined_name); }", "does not compile"},
+        {open_comment, "does not compile"},
+        {with_nul, "NUL byte"},
+        {huge, "more than 65536 bytes"}, // EFFECT_SOURCE_MAX
+    };
+    for (const auto &e : effects) {
+        EXPECT_EQ(R3I_SetScreenEffect(e.source.data(), (int64_t)e.source.size()), 0) << e.reason;
+        EXPECT_NE(std::string(R3I_GetLastError()).find(e.reason), std::string::npos)
+            << R3I_GetLastError();
+    }
+    // A program in the old language with a comment naming what is renamed still compiles.
+    const char old[] = "#version 120\n// texture2D(scene, gl_TexCoord[0].xy) /* main */\n"
+                       "uniform sampler2D scene;\nvoid main() {\n"
+                       "    gl_FragColor = texture2D(scene, gl_TexCoord[0].xy) * 0.5;\n}\n";
+    EXPECT_EQ(R3I_SetScreenEffect(old, sizeof old - 1), 1) << R3I_GetLastError();
+    R3I_SetScreenEffect(nullptr, 0);
     int model = s_scene.models[DEMO_HERO];
     EXPECT_EQ(std::string(R3I_ModelSetName(model, 0)), "Walk");
     EXPECT_NEAR(R3I_ModelSetDuration(model, 0), 1.0f, 0.01f);
