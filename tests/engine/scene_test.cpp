@@ -51,6 +51,9 @@ class SceneTest : public ::testing::Test {
     static void SetUpTestSuite() {
         if (!getenv("DISPLAY")) return;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL ignores controllers while the window lacks the focus, which a window on a bare X
+        // server may or may not get: the test wants them read either way.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(R3I_Init(), 1) << R3I_GetLastError();
         ASSERT_EQ(R3I_OpenWindow("Engine scene", SHOT_W, SHOT_H), 1) << R3I_GetLastError();
         R3I_SetFrameLimit(0);
@@ -208,6 +211,9 @@ TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
                  {SDL_SCANCODE_RSHIFT, R3I_KEY_SHIFT}, {SDL_SCANCODE_RETURN, R3I_KEY_ENTER},
                  {SDL_SCANCODE_F11, R3I_KEY_F11},      {SDL_SCANCODE_RALT, R3I_KEY_ALT},
                  {SDL_SCANCODE_SPACE, R3I_KEY_SPACE},  {SDL_SCANCODE_ESCAPE, R3I_KEY_ESCAPE}};
+    // A lost focus releases every key (other tests' windows on the same display take it now and
+    // then): window events are kept out while the keys are checked.
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     for (const auto &c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
         SDL_Event e = {};
@@ -225,6 +231,7 @@ TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
         R3I_PollEvents();
         EXPECT_EQ(R3I_KeyDown(c.key), 0);
     }
+    SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
     EXPECT_EQ(R3I_KeyDown(R3I_KEY_COUNT), 0);
     EXPECT_EQ(R3I_KeyDown(-1), 0);
 }
@@ -272,12 +279,12 @@ TEST_F(SceneTest, AControllerPluggedInIsOpenedAndRead) {
                  {SDL_CONTROLLER_AXIS_RIGHTY, 16384, R3I_AXIS_RIGHT_Y, 0.41f}};
     for (const auto &c : cases) {
         SDL_JoystickSetVirtualAxis(pad, c.sdl_axis, c.value);
-        R3I_PollEvents();
+        for (int i = 0; i < 3; i++) R3I_PollEvents();
         EXPECT_NEAR(R3I_ControllerAxis(c.axis), c.expected, 0.02f) << c.axis;
     }
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
-    R3I_PollEvents();
+    for (int i = 0; i < 3; i++) R3I_PollEvents();
     EXPECT_EQ(R3I_ControllerButtons(), R3I_BUTTON_A | R3I_BUTTON_START);
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
