@@ -226,7 +226,8 @@ void R3I_FreeStaticBatch(int batch);
 
 // ---- Scene --------------------------------------------------------------------------------------
 // One 3D frame: BeginScene, lights and draws, EndScene (draws the queue, then the screen effect);
-// 2D calls after EndScene draw on top, unaffected by the effect. `seconds` drives the effect.
+// 2D calls after EndScene draw on top, unaffected by the effect (2D calls between BeginScene and
+// EndScene end up under the scene). `seconds` drives the effect.
 int R3I_BeginScene(const R3ICamera *camera, float seconds);
 void R3I_SetSky(uint32_t zenith, uint32_t horizon);
 void R3I_SetSun(const float *direction, uint32_t colour, uint32_t ambient); // direction of travel

@@ -107,17 +107,17 @@ static float normal_matrix(const float *m, float *c) {
 
 // Appends triangles placed by `m` and tinted: positions moved, normals turned, colours times the
 // tint, and the winding reversed when the placement mirrors.
-static void bake(BakeGroup *group, const GpuVertex *vertices, const uint32_t *indices, int first,
-                 int count, const float *m, uint32_t tint, float *low, float *high) {
+static void bake(BakeGroup *group, const GpuVertex *vertices, size_t vertex_count,
+                 const uint32_t *indices, int first, int count, const float *m, uint32_t tint,
+                 float *low, float *high) {
     float c[9];
     float det = normal_matrix(m, c);
-    std::map<uint32_t, uint32_t> moved; // source vertex -> baked vertex
+    std::vector<uint32_t> moved(vertex_count, UINT32_MAX); // source vertex -> baked vertex
     const uint8_t *t = (const uint8_t *)&tint;
     for (int i = 0; i < count; i++) {
         int k = i % 3, turned = det < 0 && k ? 3 - k : k; // mirrored: corners 0, 2, 1
         uint32_t src = indices[first + i - k + turned];
-        auto found = moved.find(src);
-        if (found == moved.end()) {
+        if (moved[src] == UINT32_MAX) {
             GpuVertex v = vertices[src];
             x_mat_point(m, vertices[src].position, v.position);
             const float *n = vertices[src].normal;
@@ -128,10 +128,10 @@ static void bake(BakeGroup *group, const GpuVertex *vertices, const uint32_t *in
             for (int j = 0; j < 3; j++) v.normal[j] = len != 0 ? out[j] / len : n[j];
             for (int j = 0; j < 4; j++) v.colour[j] = (uint8_t)(v.colour[j] * t[j] / 255);
             grow(low, high, v.position);
-            found = moved.emplace(src, (uint32_t)group->vertices.size()).first;
+            moved[src] = (uint32_t)group->vertices.size();
             group->vertices.push_back(v);
         }
-        group->indices.push_back(found->second);
+        group->indices.push_back(moved[src]);
     }
 }
 
@@ -148,8 +148,8 @@ static void bake_model(std::map<std::pair<int, int>, BakeGroup> *groups, const M
         r3i_mesh_vertices(mesh, &vertices);
         for (const GpuPart &part : model->meshes[i].parts) {
             int texture = part.texture >= 0 ? model->textures[(size_t)part.texture] : 0;
-            bake(&(*groups)[{texture, part.glow}], vertices.data(), mesh.indices.data(), part.first,
-                 part.count, placed, tint, low, high);
+            bake(&(*groups)[{texture, part.glow}], vertices.data(), vertices.size(),
+                 mesh.indices.data(), part.first, part.count, placed, tint, low, high);
         }
     }
 }
@@ -221,8 +221,8 @@ R3I_EXPORT int R3I_CreateStaticBatch(const R3IPlacement *items, int count) {
         Mesh3D *mesh = r3i_mesh_find(item->mesh);
         if (mesh && !model) {
             GpuPart part = mesh->buffer.parts[0];
-            bake(&groups[{part.texture, 0}], mesh->vertices.data(), mesh->indices.data(), 0,
-                 part.count, item->matrix, item->tint, low, high);
+            bake(&groups[{part.texture, 0}], mesh->vertices.data(), mesh->vertices.size(),
+                 mesh->indices.data(), 0, part.count, item->matrix, item->tint, low, high);
         } else if (model && model->vertex_count <= BAKE_VERTICES_MAX) {
             bake_model(&groups, model, item->matrix, item->tint, low, high);
         } else if (model) {

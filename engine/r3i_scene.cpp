@@ -11,6 +11,7 @@
 // ---- Constants ----------------------------------------------------------------------------------
 
 #define POSE_STEPS_PER_SECOND 60 // animation times are rounded to this so instances share poses
+#define POSE_STEPS_MAX        (1 << 23) // steps the sort key has room for
 #define SCENE_DRAWS_MAX       (1 << 20)
 #define DEG_TO_RAD            0.017453292f
 
@@ -349,6 +350,7 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
     if (set >= 0 && duration > 0 && std::isfinite(seconds)) {
         float t = std::fmod(std::fmod(seconds, duration) + duration, duration);
         step = (long)(t * POSE_STEPS_PER_SECOND);
+        if (step >= POSE_STEPS_MAX) step = POSE_STEPS_MAX - 1; // sets of more than 38 hours
     }
     draw.seconds = (float)step / POSE_STEPS_PER_SECOND;
     draw.set = set;
@@ -484,6 +486,7 @@ static void models_cull_and_sort() {
     size_t kept = 0;
     for (const ModelDraw &draw : s->model_draws) {
         const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+        if (!m) continue; // freed since it was queued
         const float *rows = draw.instance.rows;
         float centre[3], scale = 0;
         x_mat_point(rows, m->centre, centre);

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/r3i.h"
 #include "tests/engine/demo_scene.h"
@@ -33,6 +35,71 @@ BENCHMARK(bm_frame)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
+    ->UseRealTime();
+
+// A map area of `side` x `side` cells in chunks of CHUNK x CHUNK, 30 % of the cells holding a
+// tree (five kinds, instanced in the batch) or a wall cube (baked): the still part of a level.
+#define CHUNK 32
+
+std::vector<int> make_chunks(int side) {
+    std::vector<int> batches;
+    uint32_t seed = 7;
+    for (int cz = 0; cz < side; cz += CHUNK)
+        for (int cx = 0; cx < side; cx += CHUNK) {
+            std::vector<R3IPlacement> items;
+            for (int z = cz; z < cz + CHUNK; z++)
+                for (int x = cx; x < cx + CHUNK; x++) {
+                    seed = seed * 1103515245u + 12345u;
+                    if ((seed >> 16) % 100 >= 30) continue;
+                    R3IPlacement p = {};
+                    int tree = (seed >> 8) % 3;
+                    p.model = g_scene.models[tree ? (int)DEMO_TREE1 + (int)((seed >> 4) % 5) : (int)DEMO_WALL];
+                    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x + 0.5f, 0, z + 0.5f, 1};
+                    memcpy(p.matrix, m, sizeof m);
+                    p.tint = 0xFFFFFFFFu;
+                    items.push_back(p);
+                }
+            batches.push_back(R3I_CreateStaticBatch(items.data(), (int)items.size()));
+        }
+    return batches;
+}
+
+// Building the chunks of a 512 x 512 area (78,000 objects).
+void bm_chunks_build(benchmark::State &state) {
+    for (auto _ : state) {
+        std::vector<int> batches = make_chunks(512);
+        state.PauseTiming();
+        for (int b : batches) R3I_FreeStaticBatch(b);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(bm_chunks_build)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A frame in the middle of that forest: every chunk submitted, those outside the view and the
+// fog skipped.
+void bm_chunks_frame(benchmark::State &state) {
+    std::vector<int> batches = make_chunks(512);
+    R3ICamera camera = {{256, 3, 250}, {256, 1, 262}, {0, 1, 0}, 60, 0.1f, 200};
+    R3ISceneStats stats = {};
+    for (auto _ : state) {
+        R3I_BeginScene(&camera, 0);
+        R3I_SetFog(R3I_RGBA(185, 205, 225, 255), 10, (float)state.range(0));
+        for (int b : batches) R3I_DrawStaticBatch(b);
+        R3I_EndScene();
+        R3I_Present();
+    }
+    R3I_SceneStats(&stats);
+    state.counters["batches_drawn"] = stats.batches_drawn;
+    state.counters["batches_culled"] = stats.batches_culled;
+    state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
+    for (int b : batches) R3I_FreeStaticBatch(b);
+}
+BENCHMARK(bm_chunks_frame)
+    ->Arg(24)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 
 void bm_load(benchmark::State &state) {

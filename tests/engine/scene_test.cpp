@@ -51,6 +51,9 @@ class SceneTest : public ::testing::Test {
     static void SetUpTestSuite() {
         if (!getenv("DISPLAY")) return;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL ignores controllers while the window lacks the focus, which a window on a bare X
+        // server may or may not get: the test wants them read either way.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(R3I_Init(), 1) << R3I_GetLastError();
         ASSERT_EQ(R3I_OpenWindow("Engine scene", SHOT_W, SHOT_H), 1) << R3I_GetLastError();
         R3I_SetFrameLimit(0);
@@ -170,10 +173,28 @@ TEST_F(SceneTest, DamagedModelsAndEffectsAreRefusedWithAReason) {
     EXPECT_EQ(R3I_LoadModel(bad_model, sizeof bad_model - 1), 0);
     EXPECT_NE(std::string(R3I_GetLastError()).find("index 7 out of range"), std::string::npos)
         << R3I_GetLastError();
-    const char bad_effect[] = "void main() { gl_FragColor = vec4(undefined_name); }";
-    EXPECT_EQ(R3I_SetScreenEffect(bad_effect, sizeof bad_effect - 1), 0);
-    EXPECT_NE(std::string(R3I_GetLastError()).find("compile"), std::string::npos)
-        << R3I_GetLastError();
+    std::string huge(70000, ' '), with_nul = "void main() {}", open_comment = "/* void main() {}";
+    with_nul[4] = 0;
+    struct {
+        std::string source;
+        const char *reason;
+    } effects[] = {
+        {"void main() { gl_FragColor = vec4(undefined_name); }", "does not compile"},
+        {open_comment, "does not compile"},
+        {with_nul, "NUL byte"},
+        {huge, "more than 65536 bytes"}, // EFFECT_SOURCE_MAX
+    };
+    for (const auto &e : effects) {
+        EXPECT_EQ(R3I_SetScreenEffect(e.source.data(), (int64_t)e.source.size()), 0) << e.reason;
+        EXPECT_NE(std::string(R3I_GetLastError()).find(e.reason), std::string::npos)
+            << R3I_GetLastError();
+    }
+    // A program in the old language with a comment naming what is renamed still compiles.
+    const char old[] = "#version 120\n// texture2D(scene, gl_TexCoord[0].xy) /* main */\n"
+                       "uniform sampler2D scene;\nvoid main() {\n"
+                       "    gl_FragColor = texture2D(scene, gl_TexCoord[0].xy) * 0.5;\n}\n";
+    EXPECT_EQ(R3I_SetScreenEffect(old, sizeof old - 1), 1) << R3I_GetLastError();
+    R3I_SetScreenEffect(nullptr, 0);
     int model = s_scene.models[DEMO_HERO];
     EXPECT_EQ(std::string(R3I_ModelSetName(model, 0)), "Walk");
     EXPECT_NEAR(R3I_ModelSetDuration(model, 0), 1.0f, 0.01f);
@@ -190,6 +211,9 @@ TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
                  {SDL_SCANCODE_RSHIFT, R3I_KEY_SHIFT}, {SDL_SCANCODE_RETURN, R3I_KEY_ENTER},
                  {SDL_SCANCODE_F11, R3I_KEY_F11},      {SDL_SCANCODE_RALT, R3I_KEY_ALT},
                  {SDL_SCANCODE_SPACE, R3I_KEY_SPACE},  {SDL_SCANCODE_ESCAPE, R3I_KEY_ESCAPE}};
+    // A lost focus releases every key (other tests' windows on the same display take it now and
+    // then): window events are kept out while the keys are checked.
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     for (const auto &c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
         SDL_Event e = {};
@@ -207,8 +231,66 @@ TEST_F(SceneTest, KeysAreReportedByNameWhileHeldAndOnceWhenPressed) {
         R3I_PollEvents();
         EXPECT_EQ(R3I_KeyDown(c.key), 0);
     }
+    SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
     EXPECT_EQ(R3I_KeyDown(R3I_KEY_COUNT), 0);
     EXPECT_EQ(R3I_KeyDown(-1), 0);
+}
+
+TEST_F(SceneTest, MouseMotionIsGatheredPerPoll) {
+    for (int dx : {5, -12, 30}) {
+        SDL_Event e = {};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = -dx / 2;
+        SDL_PushEvent(&e);
+    }
+    R3I_PollEvents();
+    int dx = 0, dy = 0;
+    R3I_MouseMotion(&dx, &dy);
+    EXPECT_EQ(dx * 1000 + dy, 23 * 1000 - 11); // 5 - 12 + 30 and -2 + 6 - 15
+    R3I_PollEvents();
+    R3I_MouseMotion(&dx, &dy);
+    EXPECT_EQ(dx * 1000 + dy, 0) << "motion counts once";
+}
+
+// A game controller plugged in while the game runs: opened on the event, read by name, dropped
+// when it goes.
+TEST_F(SceneTest, AControllerPluggedInIsOpenedAndRead) {
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    for (int i = 0; i < 5; i++) R3I_PollEvents();
+    ASSERT_EQ(R3I_ControllerCount(), 1);
+    SDL_Joystick *pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    struct {
+        int sdl_axis;
+        Sint16 value;
+        int axis;
+        float expected;
+    } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, 32767, R3I_AXIS_LEFT_X, 1.0f},
+                 {SDL_CONTROLLER_AXIS_LEFTY, -32768, R3I_AXIS_LEFT_Y, -1.0f},
+                 {SDL_CONTROLLER_AXIS_RIGHTX, 3000, R3I_AXIS_RIGHT_X, 0.0f}, // inside the dead zone
+                 {SDL_CONTROLLER_AXIS_RIGHTY, 16384, R3I_AXIS_RIGHT_Y, 0.41f}};
+    for (const auto &c : cases) {
+        SDL_JoystickSetVirtualAxis(pad, c.sdl_axis, c.value);
+        for (int i = 0; i < 3; i++) R3I_PollEvents();
+        EXPECT_NEAR(R3I_ControllerAxis(c.axis), c.expected, 0.02f) << c.axis;
+    }
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    for (int i = 0; i < 3; i++) R3I_PollEvents();
+    EXPECT_EQ(R3I_ControllerButtons(), R3I_BUTTON_A | R3I_BUTTON_START);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    for (int i = 0; i < 5; i++) R3I_PollEvents();
+    EXPECT_EQ(R3I_ControllerCount(), 0);
+    EXPECT_EQ(R3I_ControllerAxis(R3I_AXIS_LEFT_X), 0.0f);
 }
 
 TEST_F(SceneTest, FullscreenTakesTheDesktopAndWindowedGivesTheWindowBack) {
