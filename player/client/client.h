@@ -24,6 +24,7 @@ struct ScreenOptions;
 #define CLIENT_CAMERA_LOOK_UP 1.1f  // the point looked at, above the hero's feet
 #define CLIENT_CAMERA_CLEAR   0.22f // the camera keeps this far from anything that blocks
 #define CLIENT_MOUSE_TURN     12    // heading units (1/100°) a pixel of mouse motion turns
+#define CLIENT_HERO_HIDE      0.6f  // a camera closer than this (cells) to the hero hides him
 
 // ---- Types --------------------------------------------------------------------------------------
 

@@ -5,10 +5,12 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-#define CAMERA_TURN_RATE 7.0f  // how fast the camera's heading catches up (1/s)
-#define CAMERA_EASE_OUT  2.5f  // how fast a pulled-in camera moves back out (cells/s)
-#define CAMERA_STEP      0.05f // cells between the points tested along the camera's line
-#define CAMERA_NEAREST   0.35f // the camera never comes closer to the hero than this
+#define CAMERA_TURN_RATE  7.0f  // how fast the camera's heading catches up (1/s)
+#define CAMERA_EASE_OUT   2.5f  // how fast a pulled-in camera moves back out (cells/s)
+#define CAMERA_STEP       0.05f // cells between the points tested along the camera's line
+#define CAMERA_NEAREST    0.35f // the camera never comes closer to the hero than this
+#define CAMERA_SHOULDER   0.45f // cells the camera steps aside when pulled in all the way
+#define CAMERA_LOOK_AHEAD 2.5f  // cells ahead of the hero it then looks
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
@@ -54,11 +56,24 @@ void camera_follow(CameraRig *rig, const World *world, float x, float y, float h
     float clear = camera_clear_distance(world, x, y, rig->yaw, CLIENT_CAMERA_BACK);
     if (rig->distance > clear) rig->distance = clear;
     float rad = rig->yaw * 3.14159265f / 180.0f;
-    float back_x = x - std::sin(rad) * rig->distance, back_y = y + std::cos(rad) * rig->distance;
-    // Closer in, the camera also comes down a little, to stay under branches and look past the
-    // hero's shoulder rather than at the top of his head.
-    float height = CLIENT_CAMERA_LOOK_UP +
-                   (CLIENT_CAMERA_UP - CLIENT_CAMERA_LOOK_UP) * rig->distance / CLIENT_CAMERA_BACK;
-    rig->eye[0] = back_x, rig->eye[1] = height, rig->eye[2] = -back_y;
-    rig->target[0] = x, rig->target[1] = CLIENT_CAMERA_LOOK_UP, rig->target[2] = -y;
+    float forward_x = std::sin(rad), forward_y = -std::cos(rad); // north is −y
+    float right_x = -forward_y, right_y = forward_x;
+    // Pulled in, the camera comes down to the hero's shoulder, steps to his right where there is
+    // room and looks further ahead, so the way ahead stays in view rather than the back of his
+    // head (right against a wall the hero is not drawn at all: see scene_draw).
+    float pulled = (CLIENT_CAMERA_BACK - rig->distance) / CLIENT_CAMERA_BACK;
+    // Squared, so a camera pulled in a little barely moves aside.
+    float side = CAMERA_SHOULDER * pulled * pulled;
+    float eye_x = x - forward_x * rig->distance + right_x * side;
+    float eye_y = y - forward_y * rig->distance + right_y * side;
+    if (side > 0 && camera_point_blocked(world, eye_x, eye_y)) {
+        eye_x -= right_x * side, eye_y -= right_y * side;
+        side = 0;
+    }
+    float height = CLIENT_CAMERA_UP - (CLIENT_CAMERA_UP - CLIENT_CAMERA_LOOK_UP) * 0.6f * pulled;
+    float ahead = CAMERA_LOOK_AHEAD * pulled * pulled;
+    rig->eye[0] = eye_x, rig->eye[1] = height, rig->eye[2] = -eye_y;
+    rig->target[0] = x + right_x * side + forward_x * ahead;
+    rig->target[1] = CLIENT_CAMERA_LOOK_UP;
+    rig->target[2] = -(y + right_y * side + forward_y * ahead);
 }

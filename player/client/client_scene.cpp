@@ -483,8 +483,11 @@ void scene_draw(const World *world, const CameraRig *rig, float alpha, float sec
     scene_hero_pose(world, alpha, &hx, &hy, &heading);
     lights_set(world, hx, hy, seconds);
     chunks_draw(world, rig->target[0], -rig->target[2]);
+    float cx = rig->eye[0] - hx, cy = -rig->eye[2] - hy;
+    int hero_shown = cx * cx + cy * cy > CLIENT_HERO_HIDE * CLIENT_HERO_HIDE;
     for (const Entity &e : world->entities) {
         float dx = (float)e.x / GAME_UNIT - hx, dy = (float)e.y / GAME_UNIT - hy;
+        if (&e == &world->entities[0] && !hero_shown) continue;
         if (dx * dx + dy * dy < CLIENT_FOG_END * CLIENT_FOG_END)
             entity_draw(world, &e, alpha, seconds);
     }

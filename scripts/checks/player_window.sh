@@ -66,12 +66,21 @@ wait_for() {
 pid=$!
 pids+=("$pid")
 id="$(window_of)" || fail "no window titled \"$title\""
-sleep 1.5
-import -window "$id" "$shot"
+# snap PNG: a picture of the window once it shows something (a loaded machine may take seconds
+# for the first frame); fails when it stays empty for 20 s.
+snap() {
+  local spread=0
+  for _ in $(seq 40); do
+    sleep 0.5
+    import -window "$id" "$1"
+    spread="$(convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)"
+    awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' && return 0
+  done
+  fail "the window looks empty (spread $spread)"
+}
+snap "$shot"
 size="$(identify -format '%wx%h' "$shot")"
 [ "$size" = "800x600" ] || fail "the window is $size, not 800x600"
-spread="$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)"
-awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the window looks empty (spread $spread)"
 # The logo's orange fills the middle band left of its circle; the background above is dark blue.
 mid="$(convert "$shot" -format '%[fx:int(255*p{100,200}.r)] %[fx:int(255*p{100,200}.b)]' info:)"
 top="$(convert "$shot" -format '%[fx:int(255*p{20,20}.b)] %[fx:int(255*p{20,20}.r)]' info:)"
@@ -81,14 +90,20 @@ read -r top_b top_r <<<"$top"
 [ "$top_b" -gt "$top_r" ] || fail "the background is not blue (b $top_b, r $top_r)"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool key --clearmodifiers space
-sleep 2
-import -window "$id" "$build/player_window_play.png"
-# The level: sky above (more blue than red), grass below (more green than red), on average.
+# The level: sky above (more blue than red), grass below (more green than red or blue), on
+# average; the first frame of the level may take a few seconds on a loaded machine.
 play="$build/player_window_play.png"
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window "$id" "$play"
+  read -r low_r low_g low_b <<<"$(convert "$play" -crop 800x300+0+300 \
+    -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:)"
+  [ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] && break
+done
+[ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] ||
+  fail "no ground after Space (r $low_r, g $low_g, b $low_b)"
 read -r sky_b sky_r <<<"$(convert "$play" -crop 800x150+0+0 -format '%[fx:int(255*mean.b)] %[fx:int(255*mean.r)]' info:)"
-read -r low_g low_r <<<"$(convert "$play" -crop 800x300+0+300 -format '%[fx:int(255*mean.g)] %[fx:int(255*mean.r)]' info:)"
 [ "$sky_b" -gt "$sky_r" ] || fail "no sky after Space (b $sky_b, r $sky_r)"
-[ "$low_g" -gt "$low_r" ] || fail "no ground after Space (g $low_g, r $low_r)"
 xdotool key --clearmodifiers Escape
 wait_for "$pid" || fail "Escape ended the game with an error"
 
