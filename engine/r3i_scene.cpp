@@ -14,6 +14,16 @@
 #define POSE_STEPS_MAX        (1 << 23) // steps the sort key has room for
 #define SCENE_DRAWS_MAX       (1 << 20)
 #define DEG_TO_RAD            0.017453292f
+// Key bits of a model draw, from the top: level of detail (so that near groups are drawn before
+// far ones and hide what lies behind them), model, animation set, pose step, mirroring.
+#define KEY_LOD_SHIFT   60
+#define KEY_MODEL_SHIFT 44
+#define KEY_SET_SHIFT   24
+#define KEY_SETS_MAX    0xFFFFF // sets the key has room for (20 bits)
+
+// Distances, in the model's own radii, beyond which a model is drawn with its coarser copies:
+// a tree of radius 1.2 goes coarse beyond 12 and coarser beyond 22 cells.
+static const float k_lod_radii[LOD_COARSE] = {10, 18};
 
 static const char *const k_vertex_3d = R"(#version 330 core
 in vec3 a_position;
@@ -343,7 +353,7 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
     R3IScene *s = &g_r3i.scene;
     Model3D *m = r3i_model_find(model);
     if (!s->open || !m || !matrix || s->model_draws.size() >= SCENE_DRAWS_MAX) return;
-    if (set < 0 || set >= (int)m->x.sets.size()) set = -1;
+    if (set < 0 || set >= (int)m->x.sets.size() || set >= KEY_SETS_MAX) set = -1;
     ModelDraw draw;
     float duration = x_model_set_seconds(&m->x, set);
     long step = 0;
@@ -354,8 +364,8 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
     }
     draw.seconds = (float)step / POSE_STEPS_PER_SECOND;
     draw.set = set;
-    draw.key = (uint64_t)model << 40 | (uint64_t)(set + 1) << 24 | (uint64_t)step << 1 |
-               (matrix_determinant3(matrix) < 0);
+    draw.key = (uint64_t)model << KEY_MODEL_SHIFT | (uint64_t)(set + 1) << KEY_SET_SHIFT |
+               (uint64_t)step << 1 | (matrix_determinant3(matrix) < 0);
     r3i_instance_fill(&draw.instance, matrix, tint);
     s->model_draws.push_back(draw);
 }
@@ -480,12 +490,50 @@ static void draw_meshes() {
     glFrontFace(GL_CW);
 }
 
-// Keeps the model draws in view, in key order (model, set, pose, mirroring).
+static int key_model(uint64_t key) {
+    return (int)(key >> KEY_MODEL_SHIFT & 0xFFFF);
+}
+
+static int key_lod(uint64_t key) {
+    return (int)(key >> KEY_LOD_SHIFT);
+}
+
+// The instances of the large models of the static batches in view join the model draws (rest
+// pose, no animation).
+static void batches_queue_models() {
+    R3IScene *s = &g_r3i.scene;
+    for (int id : s->batch_draws) {
+        const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
+        if (!batch->used || !r3i_box_visible(batch->low, batch->high)) continue;
+        for (const BatchModel &bm : batch->models) {
+            ModelDraw draw;
+            draw.seconds = 0;
+            draw.set = -1;
+            for (const GpuInstance &placed : bm.placed) {
+                draw.key =
+                    (uint64_t)bm.model << KEY_MODEL_SHIFT | (matrix_determinant3(placed.rows) < 0);
+                draw.instance = placed;
+                s->model_draws.push_back(draw);
+            }
+        }
+    }
+}
+
+// The level of detail for a model whose sphere (radius already scaled) lies `distance` away.
+static int model_lod(const Model3D *m, float distance, float radius) {
+    if (m->coarse[0].empty()) return 0;
+    int lod = 0;
+    while (lod < LOD_COARSE && distance > k_lod_radii[lod] * radius) lod++;
+    return lod;
+}
+
+// Keeps the model draws in view, each with its level of detail, in key order (near levels first,
+// then model, set, pose, mirroring).
 static void models_cull_and_sort() {
     R3IScene *s = &g_r3i.scene;
     size_t kept = 0;
     for (const ModelDraw &draw : s->model_draws) {
-        const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+        const Model3D *m = r3i_model_find(key_model(draw.key));
         if (!m) continue; // freed since it was queued
         const float *rows = draw.instance.rows;
         float centre[3], scale = 0;
@@ -494,21 +542,27 @@ static void models_cull_and_sort() {
             scale = std::fmax(scale, std::sqrt(rows[r * 4] * rows[r * 4] +
                                                rows[r * 4 + 1] * rows[r * 4 + 1] +
                                                rows[r * 4 + 2] * rows[r * 4 + 2]));
-        if (r3i_sphere_visible(centre, m->radius * scale))
-            s->model_draws[kept++] = draw;
-        else
+        if (!r3i_sphere_visible(centre, m->radius * scale)) {
             s->stats.models_culled++;
+            continue;
+        }
+        float to[3] = {centre[0] - s->eye[0], centre[1] - s->eye[1], centre[2] - s->eye[2]};
+        int lod = model_lod(m, std::sqrt(dot3(to, to)), m->radius * std::fmax(scale, 0.01f));
+        s->model_draws[kept] = draw;
+        s->model_draws[kept++].key |= (uint64_t)lod << KEY_LOD_SHIFT;
     }
     s->model_draws.resize(kept);
     std::stable_sort(s->model_draws.begin(), s->model_draws.end(),
                      [](const ModelDraw &a, const ModelDraw &b) { return a.key < b.key; });
 }
 
-// One group: every instance of a model in the same pose, drawn mesh by mesh and texture by
-// texture with the instance data of `first`..`first + count`.
+// One group: every instance of a model in the same pose and detail, drawn mesh by mesh and
+// texture by texture with the instance data of `first`..`first + count`.
 static void draw_model_group(const ModelDraw &draw, size_t first, int count, int glow) {
     R3IScene *s = &g_r3i.scene;
-    const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+    const Model3D *m = r3i_model_find(key_model(draw.key));
+    int lod = key_lod(draw.key);
+    const std::vector<GpuBuffer> &meshes = lod ? m->coarse[lod - 1] : m->meshes;
     std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
     const float *pose = m->rest.data();
     if (draw.set >= 0) {
@@ -519,14 +573,14 @@ static void draw_model_group(const ModelDraw &draw, size_t first, int count, int
     float identity[16];
     x_mat_identity(identity);
     glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
-    for (size_t i = 0; i < m->meshes.size(); i++) {
+    for (size_t i = 0; i < meshes.size(); i++) {
         int frame = m->x.meshes[i].frame;
         glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE,
                            frame >= 0 ? pose + (size_t)frame * 16 : identity);
-        glBindVertexArray(m->meshes[i].vao);
+        glBindVertexArray(meshes[i].vao);
         r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
-        for (const GpuPart &part : m->meshes[i].parts) {
-            if (part.glow != glow) continue;
+        for (const GpuPart &part : meshes[i].parts) {
+            if (part.glow != glow || part.count <= 0) continue;
             bind_texture(part.texture >= 0 ? m->textures[(size_t)part.texture] : 0);
             glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
                                     (void *)(part.first * sizeof(uint32_t)), count);
@@ -601,10 +655,13 @@ R3I_EXPORT void R3I_EndScene(void) {
     glBindSampler(0, gpu->sampler_3d);
     scene_uniforms();
     glUniform1i(s_uniforms.glow, 0);
+    batches_queue_models();
     models_upload();
+    // Near to far as far as it is cheap: near models first, then the small still things, then
+    // the ground, which most of the rest covers; the sky fills what is left.
+    draw_models(0);
     draw_batches(0);
     draw_meshes();
-    draw_models(0);
     draw_sky();
     draw_glow();
     glBindVertexArray(0);
