@@ -208,9 +208,11 @@ int r3i_3d_start() {
     uniforms_find(gpu->program_3d);
     glGenVertexArrays(1, &gpu->vao_empty);
     glGenBuffers(1, &gpu->instance_vbo);
-    // Models repeat their textures (ground, walls); trilinear filtering keeps the distance calm.
+    // Models repeat their textures (ground, walls); mipmaps keep the distance calm. One mipmap
+    // level a pixel, not two blended: half the texel reads on a software rasteriser, and the fog
+    // hides the step between levels.
     glGenSamplers(1, &gpu->sampler_3d);
-    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_T, GL_REPEAT);
