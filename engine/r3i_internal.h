@@ -138,11 +138,13 @@ struct MeshDraw {
 struct R3IRender {
     GLuint program_2d, program_3d, program_sky, program_effect; // 0 when not built (effect: none)
     GLuint vao_2d, vbo_2d, vao_empty, white, sampler_2d, sampler_3d, instance_vbo;
-    GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene when an effect is set
+    GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene (effect or render scale)
     int fbo_width, fbo_height;
-    int width, height;           // drawable size
-    std::vector<float> quads;    // 2D vertices waiting (x, y, u, v, colour bits)
-    GLuint quad_texture;         // their texture
+    int scale_percent;        // the scene's size against the window's, 0 = 100 (R3I_SetRenderScale)
+    int offscreen;            // 1 while the scene of this frame goes into the off-screen target
+    int width, height;        // drawable size
+    std::vector<float> quads; // 2D vertices waiting (x, y, u, v, colour bits)
+    GLuint quad_texture;      // their texture
     std::vector<Model3D> models; // id n is slot n - 1
     std::vector<Mesh3D> meshes;
     std::vector<Batch3D> batches;
