@@ -25,9 +25,10 @@
 // a tree of radius 1.2 goes coarse beyond 12 and coarser beyond 22 cells.
 static const float k_lod_radii[LOD_COARSE] = {10, 18};
 
-// Point lights are added up per vertex, not per pixel: eight lights per pixel cost more than
-// the rest of the shading together on a software rasteriser, and lamp light over one-cell
-// ground quads and round models varies slowly enough to be interpolated.
+// Only what changes quickly across a triangle is left per pixel (texture, the sun on the
+// normal); the point lights, ambient, glow and fog are worked out per vertex and interpolated:
+// eight lights per pixel cost more than all the rest of the shading on a software rasteriser,
+// and lamp light and fog over one-cell ground quads and round models vary slowly enough.
 static const char *const k_vertex_3d = R"(#version 330 core
 in vec3 a_position;
 in vec3 a_normal;
@@ -41,70 +42,70 @@ in vec4 i_row3;
 in vec4 i_tint;
 uniform mat4 u_part;            // the mesh's frame inside its model
 uniform mat4 u_view_projection;
+uniform vec3 u_eye;
+uniform vec3 u_ambient;
+uniform vec2 u_fog;             // start, end; end <= 0: none
 uniform int u_light_count;
 uniform vec4 u_lights[8];       // position, radius
 uniform vec3 u_light_colours[8];
-out vec3 v_world;
+uniform int u_glow;             // light cards: only their glow, fading out in the fog
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec3 v_emissive;
-out vec3 v_lamps;               // the point lights' share of the light
-void main() {
-    // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
-    mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
-    vec4 world = placement * (u_part * vec4(a_position, 1.0));
-    v_world = world.xyz;
-    v_normal = mat3(placement) * (mat3(u_part) * a_normal);
-    vec3 n = normalize(v_normal);
-    v_lamps = vec3(0.0);
+out vec3 v_add;                 // times the texel besides the sun: ambient, lamps, glow
+out float v_fog;                // 0 clear .. 1 all fog
+vec3 lamps(vec3 world, vec3 n) {
+    vec3 sum = vec3(0.0);
     for (int i = 0; i < u_light_count; i++) {
-        vec3 to = u_lights[i].xyz - world.xyz;
+        vec3 to = u_lights[i].xyz - world;
         float d = length(to);
         float fade = clamp(1.0 - d / u_lights[i].w, 0.0, 1.0);
         // Half of a lamp's light reaches faces turned away: it reads as a glow around it.
         float facing = 0.5 + 0.5 * dot(n, to / max(d, 0.0001));
-        v_lamps += u_light_colours[i] * fade * fade * facing;
+        sum += u_light_colours[i] * fade * fade * facing;
     }
+    return sum;
+}
+void main() {
+    // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
+    mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
+    vec4 world = placement * (u_part * vec4(a_position, 1.0));
+    v_normal = mat3(placement) * (mat3(u_part) * a_normal);
     v_uv = a_uv;
     v_colour = a_colour * i_tint;
-    v_emissive = a_emissive.rgb;
+    v_fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
+                                         max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    if (u_glow != 0)
+        v_add = a_emissive.rgb * v_colour.rgb;
+    else
+        v_add = v_colour.rgb * (u_ambient + lamps(world.xyz, normalize(v_normal))) +
+                a_emissive.rgb;
     gl_Position = u_view_projection * world;
 }
 )";
 
 static const char *const k_fragment_3d = R"(#version 330 core
-in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
-in vec3 v_emissive;
-in vec3 v_lamps;
+in vec3 v_add;
+in float v_fog;
 uniform sampler2D u_texture;
-uniform vec3 u_eye;
 uniform vec3 u_sun_direction; // where the light travels
 uniform vec3 u_sun_colour;
-uniform vec3 u_ambient;
 uniform vec3 u_fog_colour;
-uniform vec2 u_fog;           // start, end; end <= 0: none
-uniform int u_glow;           // light cards: added, fading out in the fog
+uniform int u_glow;
 out vec4 r3i_colour;
-float fog_amount() {
-    if (u_fog.y <= 0.0) return 0.0;
-    return clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-}
 void main() {
     vec4 texel = texture(u_texture, v_uv);
     if (u_glow != 0) {
-        r3i_colour = vec4(texel.rgb * v_emissive * v_colour.rgb * (1.0 - fog_amount()), 1.0);
+        r3i_colour = vec4(texel.rgb * v_add * (1.0 - v_fog), 1.0);
         return;
     }
-    vec4 base = texel * v_colour;
-    if (base.a < 0.5) discard; // cut-out leaves and fences
-    vec3 n = normalize(v_normal);
-    vec3 light = u_ambient + u_sun_colour * max(dot(n, -u_sun_direction), 0.0) + v_lamps;
-    vec3 colour = base.rgb * light + texel.rgb * v_emissive;
-    r3i_colour = vec4(mix(colour, u_fog_colour, fog_amount()), 1.0);
+    if (texel.a * v_colour.a < 0.5) discard; // cut-out leaves and fences
+    float sun = max(dot(normalize(v_normal), -u_sun_direction), 0.0);
+    vec3 colour = texel.rgb * (v_colour.rgb * u_sun_colour * sun + v_add);
+    r3i_colour = vec4(mix(colour, u_fog_colour, v_fog), 1.0);
 }
 )";
 
