@@ -37,7 +37,7 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 
-# draw_default: 100 × 100 weed with a ring of trees and a few dozen objects near the start.
+# draw_default: 100 × 100 weed with a ring of trees and a few dozen objects around the start.
 draw_default() {
   awk 'BEGIN {
     row[45] = "..T..b..L..T..P...T..b..F..T";  row[48] = "..w...n...N...o...O...+...$.";
@@ -47,6 +47,7 @@ draw_default() {
       for (x = 0; x < 100; x++) {
         c = (x == 0 || y == 0 || x == 99 || y == 99) ? "T" : ".";
         if ((y in row) && x >= 36 && x - 36 < length(row[y])) c = substr(row[y], x - 35, 1);
+        if (x == 50 && y == 50) c = "S";
         line = line c;
       }
       print line;
