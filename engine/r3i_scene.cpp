@@ -418,10 +418,16 @@ static void draw_sky() {
     glUseProgram(g_r3i.gpu.program_3d);
 }
 
-// The lights nearest the eye (a lamp beside the hero matters more than one across the map).
+// The lights nearest the eye (a lamp beside the hero matters more than one across the map),
+// leaving out those whose reach lies wholly outside the view: every vertex pays for each light.
 static void lights_upload() {
     R3IScene *s = &g_r3i.scene;
     std::vector<R3ILight> *lights = &s->lights;
+    lights->erase(std::remove_if(lights->begin(), lights->end(),
+                                 [](const R3ILight &l) {
+                                     return !r3i_sphere_visible(l.position, std::fabs(l.radius));
+                                 }),
+                  lights->end());
     auto nearer = [s](const R3ILight &a, const R3ILight &b) {
         float da = 0, db = 0;
         for (int j = 0; j < 3; j++)
