@@ -8,8 +8,8 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-// Grid cells across the model's largest side for each coarser copy: the first keeps about half
-// the triangles of a tree, the second a sixth.
+// Grid cells across the model's largest side for each coarser copy: the first keeps about 60 %
+// of the triangles of a tree, the second about 30 % (coarser grids lose the glow of far lamps).
 static const float k_lod_cells[LOD_COARSE] = {10, 5};
 
 // ---- Buffers ------------------------------------------------------------------------------------
@@ -150,19 +150,25 @@ static float frame_scale(const Model3D *model, int frame) {
     return most > 1e-6f ? most : 1;
 }
 
-// The coarser copies of a large model, with grids measured on its bounds.
+// The coarser copies of a large model, with grids measured on its bounds. A copy that loses a
+// thin part (its triangles no longer reach a cell and a half as far) is not made, nor any
+// coarser one: the model then stays in the detail it last kept.
 static void model_upload_coarse(Model3D *model) {
     float side = 0;
     for (int j = 0; j < 3; j++)
         side = std::fmax(side, model->x.bounds_max[j] - model->x.bounds_min[j]);
     for (int level = 0; level < LOD_COARSE; level++) {
+        std::vector<XMesh> simple(model->x.meshes.size());
+        for (size_t i = 0; i < simple.size(); i++) {
+            const XMesh &mesh = model->x.meshes[i];
+            float cell = side / k_lod_cells[level] / frame_scale(model, mesh.frame);
+            x_mesh_simplify(&mesh, cell, &simple[i]);
+            if (!x_mesh_keeps_shape(&mesh, &simple[i], 1.5f * cell)) return;
+        }
         model->coarse_triangles[level] = 0;
-        for (const XMesh &mesh : model->x.meshes) {
-            XMesh simple;
-            x_mesh_simplify(&mesh, side / k_lod_cells[level] / frame_scale(model, mesh.frame),
-                            &simple);
-            model->coarse[level].push_back(mesh_upload(simple));
-            model->coarse_triangles[level] += (int)(simple.indices.size() / 3);
+        for (const XMesh &mesh : simple) {
+            model->coarse[level].push_back(mesh_upload(mesh));
+            model->coarse_triangles[level] += (int)(mesh.indices.size() / 3);
         }
     }
 }

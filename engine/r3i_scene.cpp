@@ -537,9 +537,9 @@ static void batches_queue_models() {
 
 // The level of detail for a model whose sphere (radius already scaled) lies `distance` away.
 static int model_lod(const Model3D *m, float distance, float radius) {
-    if (m->coarse[0].empty()) return 0;
     int lod = 0;
-    while (lod < LOD_COARSE && distance > k_lod_radii[lod] * radius) lod++;
+    while (lod < LOD_COARSE && !m->coarse[lod].empty() && distance > k_lod_radii[lod] * radius)
+        lod++;
     return lod;
 }
 

@@ -890,12 +890,19 @@ void x_model_pose_world(const XModel *model, const float *locals, float *worlds)
 
 // ---- Simplifying --------------------------------------------------------------------------------
 
-// A corner's cube: its part and three grid coordinates of 16 bits each (a mesh is never more
-// than 65,536 cells across: the cell is a fraction of its size).
-static uint64_t cluster_key(const float *p, const float *low, float cell, int part) {
-    uint64_t key = (uint64_t)(part & 0xFFFF) << 48;
+// A corner's cluster: its part, the side its normal faces most (six), and its cube by three grid
+// coordinates of 16 bits each (a mesh is never more than 65,536 cells across: the cell is a
+// fraction of its size). Corners facing different sides stay apart, so a pole thinner than a
+// cell keeps four sides instead of collapsing into a line.
+static uint64_t cluster_key(const XVertex &v, const float *low, float cell, int part) {
+    const float *n = v.normal;
+    int axis = std::fabs(n[0]) >= std::fabs(n[1]) && std::fabs(n[0]) >= std::fabs(n[2]) ? 0
+               : std::fabs(n[1]) >= std::fabs(n[2])                                     ? 1
+                                                                                        : 2;
+    uint64_t side = (uint64_t)(axis * 2 + (n[axis] < 0));
+    uint64_t key = (uint64_t)(part & 0xFFF) << 51 | side << 48;
     for (int j = 0; j < 3; j++) {
-        float c = std::floor((p[j] - low[j]) / cell);
+        float c = std::floor((v.position[j] - low[j]) / cell);
         uint64_t k = c <= 0 ? 0 : c >= 65535 ? 65535 : (uint64_t)c;
         key |= k << (16 * j);
     }
@@ -910,7 +917,7 @@ static void cluster_part(const XMesh *mesh, const XPart &part, int p, const floa
     corners->clear();
     for (int i = part.first; i < part.first + part.count; i++) {
         const XVertex &v = mesh->vertices[mesh->indices[(size_t)i]];
-        uint64_t key = cluster_key(v.position, low, cell, p);
+        uint64_t key = cluster_key(v, low, cell, p);
         auto found = clusters->emplace(key, (uint32_t)out->vertices.size());
         uint32_t c = found.first->second;
         if (found.second) {
@@ -969,4 +976,23 @@ void x_mesh_simplify(const XMesh *mesh, float cell, XMesh *out) {
         out->parts.push_back(kept);
     }
     cluster_finish(counts, out);
+}
+
+// Bounds of the corners the triangles use; 0 when there are none.
+static int drawn_bounds(const XMesh *mesh, float *low, float *high) {
+    for (int j = 0; j < 3; j++) low[j] = 3e38f, high[j] = -3e38f;
+    for (uint32_t i : mesh->indices)
+        for (int j = 0; j < 3; j++)
+            low[j] = std::fmin(low[j], mesh->vertices[i].position[j]),
+            high[j] = std::fmax(high[j], mesh->vertices[i].position[j]);
+    return !mesh->indices.empty();
+}
+
+int x_mesh_keeps_shape(const XMesh *full, const XMesh *simple, float tolerance) {
+    float low[3], high[3], simple_low[3], simple_high[3];
+    if (!drawn_bounds(full, low, high)) return 1;
+    if (!drawn_bounds(simple, simple_low, simple_high)) return 0;
+    for (int j = 0; j < 3; j++)
+        if (simple_low[j] - low[j] > tolerance || high[j] - simple_high[j] > tolerance) return 0;
+    return 1;
 }

@@ -290,12 +290,12 @@ TEST(XModelSimplify, CoarserGridsKeepFewerTrianglesOfEveryLargeModel) {
         const char *file;
         float most_at_10; // share of the triangles a 10-cell grid may keep
     } cases[] = {
-        {"Tree-Complex-Optimized.x", 0.5f},
-        {"Tree-Complex-Bird-Optimized.x", 0.4f},
-        {"tree51.x", 0.6f},
-        {"bush.x", 0.75f},
-        {"swordman-Optimized.x", 0.2f},
-        {"anim_wolf_1.x", 0.2f},
+        {"Tree-Complex-Optimized.x", 0.65f},
+        {"Tree-Complex-Bird-Optimized.x", 0.5f},
+        {"tree51.x", 0.65f},
+        {"bush.x", 0.8f},
+        {"swordman-Optimized.x", 0.3f},
+        {"anim_wolf_1.x", 0.3f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -348,6 +348,32 @@ TEST(XModelSimplify, GridDecidesWhatMerges) {
         ASSERT_EQ(simple.parts.size(), 1u);
         EXPECT_EQ(simple.parts[0].count, c.triangles * 3);
         for (const XVertex &v : simple.vertices) EXPECT_NEAR(v.normal[2], -1, 1e-5f);
+    }
+}
+
+// A copy whose triangles no longer reach the model's sides does not keep its shape.
+TEST(XModelSimplify, ShapeKeptOnlyWhileTheTrianglesReachTheSides) {
+    XMesh square;
+    square.frame = -1;
+    square.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, -1});
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 3; x++)
+            square.vertices.push_back(XVertex{{(float)x, (float)y, 0}, {0, 0, -1}, {0, 0}, 0});
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 2; x++) {
+            uint32_t a = (uint32_t)(y * 3 + x);
+            square.indices.insert(square.indices.end(), {a, a + 3, a + 1, a + 1, a + 3, a + 4});
+        }
+    square.parts.push_back(XPart{0, 24, 0});
+    const struct {
+        float cell, tolerance;
+        int kept;
+    } cases[] = {{1.0f, 0.1f, 1}, {1.5f, 2.0f, 1}, {1.5f, 0.1f, 0}, {10.0f, 5.0f, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        XMesh simple;
+        x_mesh_simplify(&square, c.cell, &simple);
+        EXPECT_EQ(x_mesh_keeps_shape(&square, &simple, c.tolerance), c.kept);
     }
 }
 
