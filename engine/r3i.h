@@ -242,6 +242,10 @@ int R3I_SceneStats(R3ISceneStats *stats);
 // A screen effect from its fragment program (GLSL 1.20 with `scene`, `texel`, `time` and
 // gl_TexCoord[0]); a null or empty source removes it. 1 ok.
 int R3I_SetScreenEffect(const char *source, int64_t size);
+// A quality setting: the 3D scene is drawn at `percent` (25..100) of the window's width and
+// height and stretched over it (the cost of a frame is mostly per pixel); HUD and menus stay
+// sharp. 1 ok, 0 outside the range.
+int R3I_SetRenderScale(int percent);
 
 // Every exported function, for the player's table of pointers: X(name, return, parameters).
 #define R3I_FUNCTION_LIST(X)                                                                       \
@@ -308,7 +312,8 @@ int R3I_SetScreenEffect(const char *source, int64_t size);
     X(R3I_DrawStaticBatch, void, (int))                                                            \
     X(R3I_EndScene, void, (void))                                                                  \
     X(R3I_SceneStats, int, (R3ISceneStats *))                                                      \
-    X(R3I_SetScreenEffect, int, (const char *, int64_t))
+    X(R3I_SetScreenEffect, int, (const char *, int64_t))                                           \
+    X(R3I_SetRenderScale, int, (int))
 
 #ifdef __cplusplus
 }

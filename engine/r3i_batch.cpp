@@ -196,15 +196,11 @@ static void batch_upload_baked(Batch3D *batch, std::map<std::pair<int, int>, Bak
     batch->baked.parts = parts;
 }
 
-static void batch_upload_instances(Batch3D *batch, std::map<int, std::vector<GpuInstance>> *lists) {
+static void batch_keep_instances(Batch3D *batch, std::map<int, std::vector<GpuInstance>> *lists) {
     for (auto &entry : *lists) {
-        BatchModel bm = {entry.first, 0, (int)entry.second.size()};
-        glGenBuffers(1, &bm.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, bm.instances);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(entry.second.size() * sizeof(GpuInstance)),
-                     entry.second.data(), GL_STATIC_DRAW);
-        batch->models.push_back(bm);
-        batch->triangle_count += bm.count * r3i_model_find(bm.model)->triangle_count;
+        batch->triangle_count +=
+            (int)entry.second.size() * r3i_model_find(entry.first)->triangle_count;
+        batch->models.push_back({entry.first, std::move(entry.second)});
     }
 }
 
@@ -242,7 +238,7 @@ R3I_EXPORT int R3I_CreateStaticBatch(const R3IPlacement *items, int count) {
     memcpy(batch->low, low, sizeof low);
     memcpy(batch->high, high, sizeof high);
     batch_upload_baked(batch, &groups);
-    batch_upload_instances(batch, &instances);
+    batch_keep_instances(batch, &instances);
     return id;
 }
 
@@ -251,7 +247,6 @@ R3I_EXPORT void R3I_FreeStaticBatch(int id) {
     Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
     if (!batch->used) return;
     r3i_buffer_free(&batch->baked);
-    for (BatchModel &bm : batch->models) glDeleteBuffers(1, &bm.instances);
     *batch = Batch3D();
 }
 
@@ -277,24 +272,5 @@ void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow) {
                            (void *)(part.first * sizeof(uint32_t)));
             stats->draw_calls++, stats->triangles += part.count / 3;
         }
-    }
-    for (const BatchModel &bm : batch->models) {
-        const Model3D *model = r3i_model_find(bm.model);
-        if (!model) continue;
-        for (size_t i = 0; i < model->meshes.size(); i++) {
-            int frame = model->x.meshes[i].frame;
-            glUniformMatrix4fv(part_uniform, 1, GL_FALSE,
-                               frame >= 0 ? &model->rest[(size_t)frame * 16] : identity);
-            glBindVertexArray(model->meshes[i].vao);
-            r3i_instances_bind(bm.instances, 0);
-            for (const GpuPart &part : model->meshes[i].parts) {
-                if (part.glow != glow) continue;
-                bind_texture(part.texture >= 0 ? model->textures[(size_t)part.texture] : 0);
-                glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
-                                        (void *)(part.first * sizeof(uint32_t)), bm.count);
-                stats->draw_calls++, stats->triangles += part.count / 3 * bm.count;
-            }
-        }
-        stats->instances += glow ? 0 : bm.count;
     }
 }

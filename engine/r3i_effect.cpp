@@ -1,6 +1,7 @@
 // Screen effects: the game's fragment programs (written for GLSL 1.20: gl_TexCoord[0],
 // texture2D, gl_FragColor) rewritten for the core profile and run over the finished 3D frame,
-// which is drawn into an off-screen colour and depth target while an effect is set.
+// which is drawn into an off-screen colour and depth target while an effect is set; the same
+// target, smaller than the window, serves the render scale.
 #include <cstring>
 #include <string>
 
@@ -19,7 +20,18 @@ void main() {
 }
 )";
 
+#define SCALE_PERCENT_MIN 25
+
 // ---- Off-screen target --------------------------------------------------------------------------
+
+// The scene's size in pixels.
+static void target_size(int *width, int *height) {
+    const R3IRender *gpu = &g_r3i.gpu;
+    int percent = gpu->scale_percent ? gpu->scale_percent : 100;
+    *width = gpu->width * percent / 100, *height = gpu->height * percent / 100;
+    if (*width < 1) *width = 1;
+    if (*height < 1) *height = 1;
+}
 
 static void target_free() {
     R3IRender *gpu = &g_r3i.gpu;
@@ -30,19 +42,20 @@ static void target_free() {
     gpu->fbo_width = gpu->fbo_height = 0;
 }
 
-// A colour texture and a depth buffer the size of the window (made again when it changes).
+// A colour texture and a depth buffer the size of the scene (made again when it changes).
 static int target_ready() {
     R3IRender *gpu = &g_r3i.gpu;
-    if (gpu->fbo && gpu->fbo_width == gpu->width && gpu->fbo_height == gpu->height) return 1;
+    int width, height;
+    target_size(&width, &height);
+    if (gpu->fbo && gpu->fbo_width == width && gpu->fbo_height == height) return 1;
     target_free();
     glGenTextures(1, &gpu->fbo_colour);
     glBindTexture(GL_TEXTURE_2D, gpu->fbo_colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glGenRenderbuffers(1, &gpu->fbo_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, gpu->fbo_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu->width, gpu->height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &gpu->fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->fbo_colour, 0);
@@ -50,7 +63,7 @@ static int target_ready() {
     int ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) target_free();
-    gpu->fbo_width = gpu->width, gpu->fbo_height = gpu->height;
+    gpu->fbo_width = width, gpu->fbo_height = height;
     return ok;
 }
 
@@ -58,23 +71,42 @@ static int target_ready() {
 
 void r3i_effect_begin() {
     R3IRender *gpu = &g_r3i.gpu;
-    // Without a working target the scene goes straight to the window (the effect is skipped).
-    int offscreen = gpu->program_effect && target_ready();
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? gpu->fbo : 0);
-    glViewport(0, 0, gpu->width, gpu->height);
+    int scaled = gpu->scale_percent && gpu->scale_percent < 100;
+    // Without a working target the scene goes straight to the window (effect and scale skipped).
+    gpu->offscreen = (gpu->program_effect || scaled) && target_ready();
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->offscreen ? gpu->fbo : 0);
+    if (gpu->offscreen)
+        glViewport(0, 0, gpu->fbo_width, gpu->fbo_height);
+    else
+        glViewport(0, 0, gpu->width, gpu->height);
+}
+
+// The scene without an effect: stretched over the window as one 2D picture (upside down: GL's
+// rows run upwards).
+static void target_stretch() {
+    R3IRender *gpu = &g_r3i.gpu;
+    r3i_2d_quad(gpu->fbo_colour, 0, 0, (float)gpu->width, (float)gpu->height, 0, 1, 1, 0,
+                0xFFFFFFFFu);
+    r3i_2d_flush();
 }
 
 void r3i_effect_end() {
     R3IRender *gpu = &g_r3i.gpu;
-    if (!gpu->program_effect || !gpu->fbo) return;
+    if (!gpu->offscreen) return;
+    gpu->offscreen = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, gpu->width, gpu->height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    if (!gpu->program_effect) {
+        target_stretch();
+        return;
+    }
     GLuint program = gpu->program_effect;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "scene"), 0);
-    glUniform2f(glGetUniformLocation(program, "texel"), 1.0f / gpu->width, 1.0f / gpu->height);
+    glUniform2f(glGetUniformLocation(program, "texel"), 1.0f / gpu->fbo_width,
+                1.0f / gpu->fbo_height);
     glUniform1f(glGetUniformLocation(program, "time"), g_r3i.scene.seconds);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gpu->fbo_colour);
@@ -88,6 +120,13 @@ void r3i_effect_free() {
     if (g_r3i.gpu.program_effect) glDeleteProgram(g_r3i.gpu.program_effect);
     g_r3i.gpu.program_effect = 0;
     target_free();
+}
+
+R3I_EXPORT int R3I_SetRenderScale(int percent) {
+    if (percent < SCALE_PERCENT_MIN || percent > 100)
+        return r3i_fail("R3I_SetRenderScale: %d is not %d..100", percent, SCALE_PERCENT_MIN);
+    g_r3i.gpu.scale_percent = percent;
+    return 1;
 }
 
 R3I_EXPORT int R3I_SetScreenEffect(const char *source, int64_t size) {

@@ -18,6 +18,8 @@
 // Models this small keep their vertices on the CPU so that static batches bake them into one
 // buffer; larger ones are instanced from the batch.
 #define BAKE_VERTICES_MAX 256
+// Those larger ones also get coarser copies for drawing far away (levels of detail 1..LOD_COARSE).
+#define LOD_COARSE 2
 
 // Attribute locations shared by every 3D program.
 #define ATTR_POSITION 0
@@ -85,10 +87,12 @@ struct Model3D {
     int used;                      // 1 when the slot holds a model
     XModel x;                      // frames, animations, bounds (vertices dropped after upload)
     std::vector<GpuBuffer> meshes; // one per XModel mesh
-    std::vector<int> textures;     // R3I texture id per texture name, 0 = white
-    std::vector<float> rest;       // world matrix of every frame in the rest pose
-    float centre[3], radius;       // bounding sphere of the bounds
-    int vertex_count;              // of all meshes
+    std::vector<GpuBuffer> coarse[LOD_COARSE]; // the same meshes simplified, empty when none
+    int coarse_triangles[LOD_COARSE];          // of all meshes of each coarser copy
+    std::vector<int> textures;                 // R3I texture id per texture name, 0 = white
+    std::vector<float> rest;                   // world matrix of every frame in the rest pose
+    float centre[3], radius;                   // bounding sphere of the bounds
+    int vertex_count;                          // of all meshes
     int triangle_count;
 };
 
@@ -101,11 +105,12 @@ struct Mesh3D {
     int triangle_count;
 };
 
-// Instances of one model kept inside a static batch.
+// Instances of one model kept inside a static batch; each frame queues those in view as model
+// draws, so that they are culled one by one, drawn in the detail their distance calls for, and
+// share their instanced draws with every other batch.
 struct BatchModel {
     int model;
-    GLuint instances; // buffer of GpuInstance
-    int count;
+    std::vector<GpuInstance> placed;
 };
 
 struct Batch3D {
@@ -133,11 +138,13 @@ struct MeshDraw {
 struct R3IRender {
     GLuint program_2d, program_3d, program_sky, program_effect; // 0 when not built (effect: none)
     GLuint vao_2d, vbo_2d, vao_empty, white, sampler_2d, sampler_3d, instance_vbo;
-    GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene when an effect is set
+    GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene (effect or render scale)
     int fbo_width, fbo_height;
-    int width, height;           // drawable size
-    std::vector<float> quads;    // 2D vertices waiting (x, y, u, v, colour bits)
-    GLuint quad_texture;         // their texture
+    int scale_percent;        // the scene's size against the window's, 0 = 100 (R3I_SetRenderScale)
+    int offscreen;            // 1 while the scene of this frame goes into the off-screen target
+    int width, height;        // drawable size
+    std::vector<float> quads; // 2D vertices waiting (x, y, u, v, colour bits)
+    GLuint quad_texture;      // their texture
     std::vector<Model3D> models; // id n is slot n - 1
     std::vector<Mesh3D> meshes;
     std::vector<Batch3D> batches;
@@ -240,7 +247,7 @@ Mesh3D *r3i_mesh_find(int id);
 void r3i_sphere_of(const float *low, const float *high, float *centre, float *radius);
 int r3i_sphere_visible(const float *centre, float radius); // against the scene's frustum and fog
 int r3i_box_visible(const float *low, const float *high);
-void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow);
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow); // its baked part
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();

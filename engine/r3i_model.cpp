@@ -8,6 +8,10 @@
 
 // ---- Constants ----------------------------------------------------------------------------------
 
+// Grid cells across the model's largest side for each coarser copy: the first keeps about 60 %
+// of the triangles of a tree, the second about 30 % (coarser grids lose the glow of far lamps).
+static const float k_lod_cells[LOD_COARSE] = {10, 5};
+
 // ---- Buffers ------------------------------------------------------------------------------------
 
 void r3i_buffer_upload(GpuBuffer *buffer, const GpuVertex *vertices, size_t vertex_count,
@@ -117,24 +121,68 @@ void r3i_mesh_vertices(const XMesh &mesh, std::vector<GpuVertex> *out) {
     }
 }
 
-static void model_upload(Model3D *model) {
+// One mesh on the GPU with its parts by material.
+static GpuBuffer mesh_upload(const XMesh &mesh) {
     std::vector<GpuVertex> vertices;
-    for (XMesh &mesh : model->x.meshes) {
-        GpuBuffer buffer;
-        r3i_mesh_vertices(mesh, &vertices);
-        r3i_buffer_upload(&buffer, vertices.data(), vertices.size(), mesh.indices.data(),
-                          mesh.indices.size());
-        for (const XPart &part : mesh.parts) {
-            const XMaterial *mat =
-                part.material >= 0 ? &mesh.materials[(size_t)part.material] : nullptr;
-            int glow = mat && (mat->emissive[0] + mat->emissive[1] + mat->emissive[2]) / 3 >=
-                                  GLOW_EMISSIVE;
-            buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow});
+    GpuBuffer buffer;
+    r3i_mesh_vertices(mesh, &vertices);
+    r3i_buffer_upload(&buffer, vertices.data(), vertices.size(), mesh.indices.data(),
+                      mesh.indices.size());
+    for (const XPart &part : mesh.parts) {
+        const XMaterial *mat =
+            part.material >= 0 ? &mesh.materials[(size_t)part.material] : nullptr;
+        int glow =
+            mat && (mat->emissive[0] + mat->emissive[1] + mat->emissive[2]) / 3 >= GLOW_EMISSIVE;
+        buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow});
+    }
+    return buffer;
+}
+
+// How much the rest pose enlarges a mesh hung in `frame` (its longest row), so that the grid of a
+// coarser copy is laid in the mesh's own units.
+static float frame_scale(const Model3D *model, int frame) {
+    if (frame < 0) return 1;
+    const float *m = &model->rest[(size_t)frame * 16];
+    float most = 0;
+    for (int r = 0; r < 3; r++)
+        most = std::fmax(most, std::sqrt(m[r * 4] * m[r * 4] + m[r * 4 + 1] * m[r * 4 + 1] +
+                                         m[r * 4 + 2] * m[r * 4 + 2]));
+    return most > 1e-6f ? most : 1;
+}
+
+// The coarser copies of a large model, with grids measured on its bounds. A copy that loses a
+// thin part (its triangles no longer reach a cell and a half as far) is not made, nor any
+// coarser one: the model then stays in the detail it last kept.
+static void model_upload_coarse(Model3D *model) {
+    float side = 0;
+    for (int j = 0; j < 3; j++)
+        side = std::fmax(side, model->x.bounds_max[j] - model->x.bounds_min[j]);
+    for (int level = 0; level < LOD_COARSE; level++) {
+        std::vector<XMesh> simple(model->x.meshes.size());
+        for (size_t i = 0; i < simple.size(); i++) {
+            const XMesh &mesh = model->x.meshes[i];
+            float cell = side / k_lod_cells[level] / frame_scale(model, mesh.frame);
+            x_mesh_simplify(&mesh, cell, &simple[i]);
+            if (!x_mesh_keeps_shape(&mesh, &simple[i], 1.5f * cell)) return;
         }
-        model->meshes.push_back(buffer);
+        model->coarse_triangles[level] = 0;
+        for (const XMesh &mesh : simple) {
+            model->coarse[level].push_back(mesh_upload(mesh));
+            model->coarse_triangles[level] += (int)(mesh.indices.size() / 3);
+        }
+    }
+}
+
+static void model_upload(Model3D *model) {
+    for (XMesh &mesh : model->x.meshes) {
+        model->meshes.push_back(mesh_upload(mesh));
         model->vertex_count += (int)mesh.vertices.size();
         model->triangle_count += (int)(mesh.indices.size() / 3);
     }
+    // NOTE: only still models: a creature's small moving parts fall apart on a coarse grid, and
+    // few of them are in view at once.
+    if (model->vertex_count > BAKE_VERTICES_MAX && model->x.sets.empty())
+        model_upload_coarse(model);
 }
 
 // Frees the CPU copy of large models (static batches instance those instead of baking them).
@@ -182,6 +230,8 @@ R3I_EXPORT void R3I_FreeModel(int id) {
     Model3D *model = r3i_model_find(id);
     if (!model) return;
     for (GpuBuffer &buffer : model->meshes) r3i_buffer_free(&buffer);
+    for (std::vector<GpuBuffer> &level : model->coarse)
+        for (GpuBuffer &buffer : level) r3i_buffer_free(&buffer);
     *model = Model3D();
 }
 

@@ -14,7 +14,21 @@
 #define POSE_STEPS_MAX        (1 << 23) // steps the sort key has room for
 #define SCENE_DRAWS_MAX       (1 << 20)
 #define DEG_TO_RAD            0.017453292f
+// Key bits of a model draw, from the top: level of detail (so that near groups are drawn before
+// far ones and hide what lies behind them), model, animation set, pose step, mirroring.
+#define KEY_LOD_SHIFT   60
+#define KEY_MODEL_SHIFT 44
+#define KEY_SET_SHIFT   24
+#define KEY_SETS_MAX    0xFFFFF // sets the key has room for (20 bits)
 
+// Distances, in the model's own radii, beyond which a model is drawn with its coarser copies:
+// a tree of radius 1.2 goes coarse beyond 12 and coarser beyond 22 cells.
+static const float k_lod_radii[LOD_COARSE] = {10, 18};
+
+// Only what changes quickly across a triangle is left per pixel (texture, the sun on the
+// normal); the point lights, ambient, glow and fog are worked out per vertex and interpolated:
+// eight lights per pixel cost more than all the rest of the shading on a software rasteriser,
+// and lamp light and fog over one-cell ground quads and round models vary slowly enough.
 static const char *const k_vertex_3d = R"(#version 330 core
 in vec3 a_position;
 in vec3 a_normal;
@@ -28,66 +42,70 @@ in vec4 i_row3;
 in vec4 i_tint;
 uniform mat4 u_part;            // the mesh's frame inside its model
 uniform mat4 u_view_projection;
-out vec3 v_world;
+uniform vec3 u_eye;
+uniform vec3 u_ambient;
+uniform vec2 u_fog;             // start, end; end <= 0: none
+uniform int u_light_count;
+uniform vec4 u_lights[8];       // position, radius
+uniform vec3 u_light_colours[8];
+uniform int u_glow;             // light cards: only their glow, fading out in the fog
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec3 v_emissive;
+out vec3 v_add;                 // times the texel besides the sun: ambient, lamps, glow
+out float v_fog;                // 0 clear .. 1 all fog
+vec3 lamps(vec3 world, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < u_light_count; i++) {
+        vec3 to = u_lights[i].xyz - world;
+        float d = length(to);
+        float fade = clamp(1.0 - d / u_lights[i].w, 0.0, 1.0);
+        // Half of a lamp's light reaches faces turned away: it reads as a glow around it.
+        float facing = 0.5 + 0.5 * dot(n, to / max(d, 0.0001));
+        sum += u_light_colours[i] * fade * fade * facing;
+    }
+    return sum;
+}
 void main() {
     // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
     mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
     vec4 world = placement * (u_part * vec4(a_position, 1.0));
-    v_world = world.xyz;
     v_normal = mat3(placement) * (mat3(u_part) * a_normal);
     v_uv = a_uv;
     v_colour = a_colour * i_tint;
-    v_emissive = a_emissive.rgb;
+    v_fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
+                                         max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    if (u_glow != 0)
+        v_add = a_emissive.rgb * v_colour.rgb;
+    else
+        v_add = v_colour.rgb * (u_ambient + lamps(world.xyz, normalize(v_normal))) +
+                a_emissive.rgb;
     gl_Position = u_view_projection * world;
 }
 )";
 
 static const char *const k_fragment_3d = R"(#version 330 core
-in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
-in vec3 v_emissive;
+in vec3 v_add;
+in float v_fog;
 uniform sampler2D u_texture;
-uniform vec3 u_eye;
 uniform vec3 u_sun_direction; // where the light travels
 uniform vec3 u_sun_colour;
-uniform vec3 u_ambient;
 uniform vec3 u_fog_colour;
-uniform vec2 u_fog;           // start, end; end <= 0: none
-uniform int u_light_count;
-uniform vec4 u_lights[8];     // position, radius
-uniform vec3 u_light_colours[8];
-uniform int u_glow;           // light cards: added, fading out in the fog
+uniform int u_glow;
 out vec4 r3i_colour;
-float fog_amount() {
-    if (u_fog.y <= 0.0) return 0.0;
-    return clamp((length(v_world - u_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-}
 void main() {
     vec4 texel = texture(u_texture, v_uv);
     if (u_glow != 0) {
-        r3i_colour = vec4(texel.rgb * v_emissive * v_colour.rgb * (1.0 - fog_amount()), 1.0);
+        r3i_colour = vec4(texel.rgb * v_add * (1.0 - v_fog), 1.0);
         return;
     }
-    vec4 base = texel * v_colour;
-    if (base.a < 0.5) discard; // cut-out leaves and fences
-    vec3 n = normalize(v_normal);
-    vec3 light = u_ambient + u_sun_colour * max(dot(n, -u_sun_direction), 0.0);
-    for (int i = 0; i < u_light_count; i++) {
-        vec3 to = u_lights[i].xyz - v_world;
-        float d = length(to);
-        float fade = clamp(1.0 - d / u_lights[i].w, 0.0, 1.0);
-        // Half of a lamp's light reaches faces turned away: it reads as a glow around it.
-        float facing = 0.5 + 0.5 * dot(n, to / max(d, 0.0001));
-        light += u_light_colours[i] * fade * fade * facing;
-    }
-    vec3 colour = base.rgb * light + texel.rgb * v_emissive;
-    r3i_colour = vec4(mix(colour, u_fog_colour, fog_amount()), 1.0);
+    if (texel.a * v_colour.a < 0.5) discard; // cut-out leaves and fences
+    float sun = max(dot(normalize(v_normal), -u_sun_direction), 0.0);
+    vec3 colour = texel.rgb * (v_colour.rgb * u_sun_colour * sun + v_add);
+    r3i_colour = vec4(mix(colour, u_fog_colour, v_fog), 1.0);
 }
 )";
 
@@ -191,9 +209,11 @@ int r3i_3d_start() {
     uniforms_find(gpu->program_3d);
     glGenVertexArrays(1, &gpu->vao_empty);
     glGenBuffers(1, &gpu->instance_vbo);
-    // Models repeat their textures (ground, walls); trilinear filtering keeps the distance calm.
+    // Models repeat their textures (ground, walls); mipmaps keep the distance calm. One mipmap
+    // level a pixel, not two blended: half the texel reads on a software rasteriser, and the fog
+    // hides the step between levels.
     glGenSamplers(1, &gpu->sampler_3d);
-    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(gpu->sampler_3d, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -343,7 +363,7 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
     R3IScene *s = &g_r3i.scene;
     Model3D *m = r3i_model_find(model);
     if (!s->open || !m || !matrix || s->model_draws.size() >= SCENE_DRAWS_MAX) return;
-    if (set < 0 || set >= (int)m->x.sets.size()) set = -1;
+    if (set < 0 || set >= (int)m->x.sets.size() || set >= KEY_SETS_MAX) set = -1;
     ModelDraw draw;
     float duration = x_model_set_seconds(&m->x, set);
     long step = 0;
@@ -354,8 +374,8 @@ R3I_EXPORT void R3I_DrawModel(int model, int set, float seconds, const float *ma
     }
     draw.seconds = (float)step / POSE_STEPS_PER_SECOND;
     draw.set = set;
-    draw.key = (uint64_t)model << 40 | (uint64_t)(set + 1) << 24 | (uint64_t)step << 1 |
-               (matrix_determinant3(matrix) < 0);
+    draw.key = (uint64_t)model << KEY_MODEL_SHIFT | (uint64_t)(set + 1) << KEY_SET_SHIFT |
+               (uint64_t)step << 1 | (matrix_determinant3(matrix) < 0);
     r3i_instance_fill(&draw.instance, matrix, tint);
     s->model_draws.push_back(draw);
 }
@@ -398,10 +418,16 @@ static void draw_sky() {
     glUseProgram(g_r3i.gpu.program_3d);
 }
 
-// The lights nearest the eye (a lamp beside the hero matters more than one across the map).
+// The lights nearest the eye (a lamp beside the hero matters more than one across the map),
+// leaving out those whose reach lies wholly outside the view: every vertex pays for each light.
 static void lights_upload() {
     R3IScene *s = &g_r3i.scene;
     std::vector<R3ILight> *lights = &s->lights;
+    lights->erase(std::remove_if(lights->begin(), lights->end(),
+                                 [](const R3ILight &l) {
+                                     return !r3i_sphere_visible(l.position, std::fabs(l.radius));
+                                 }),
+                  lights->end());
     auto nearer = [s](const R3ILight &a, const R3ILight &b) {
         float da = 0, db = 0;
         for (int j = 0; j < 3; j++)
@@ -480,12 +506,50 @@ static void draw_meshes() {
     glFrontFace(GL_CW);
 }
 
-// Keeps the model draws in view, in key order (model, set, pose, mirroring).
+static int key_model(uint64_t key) {
+    return (int)(key >> KEY_MODEL_SHIFT & 0xFFFF);
+}
+
+static int key_lod(uint64_t key) {
+    return (int)(key >> KEY_LOD_SHIFT);
+}
+
+// The instances of the large models of the static batches in view join the model draws (rest
+// pose, no animation).
+static void batches_queue_models() {
+    R3IScene *s = &g_r3i.scene;
+    for (int id : s->batch_draws) {
+        const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
+        if (!batch->used || !r3i_box_visible(batch->low, batch->high)) continue;
+        for (const BatchModel &bm : batch->models) {
+            ModelDraw draw;
+            draw.seconds = 0;
+            draw.set = -1;
+            for (const GpuInstance &placed : bm.placed) {
+                draw.key =
+                    (uint64_t)bm.model << KEY_MODEL_SHIFT | (matrix_determinant3(placed.rows) < 0);
+                draw.instance = placed;
+                s->model_draws.push_back(draw);
+            }
+        }
+    }
+}
+
+// The level of detail for a model whose sphere (radius already scaled) lies `distance` away.
+static int model_lod(const Model3D *m, float distance, float radius) {
+    int lod = 0;
+    while (lod < LOD_COARSE && !m->coarse[lod].empty() && distance > k_lod_radii[lod] * radius)
+        lod++;
+    return lod;
+}
+
+// Keeps the model draws in view, each with its level of detail, in key order (near levels first,
+// then model, set, pose, mirroring).
 static void models_cull_and_sort() {
     R3IScene *s = &g_r3i.scene;
     size_t kept = 0;
     for (const ModelDraw &draw : s->model_draws) {
-        const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+        const Model3D *m = r3i_model_find(key_model(draw.key));
         if (!m) continue; // freed since it was queued
         const float *rows = draw.instance.rows;
         float centre[3], scale = 0;
@@ -494,21 +558,27 @@ static void models_cull_and_sort() {
             scale = std::fmax(scale, std::sqrt(rows[r * 4] * rows[r * 4] +
                                                rows[r * 4 + 1] * rows[r * 4 + 1] +
                                                rows[r * 4 + 2] * rows[r * 4 + 2]));
-        if (r3i_sphere_visible(centre, m->radius * scale))
-            s->model_draws[kept++] = draw;
-        else
+        if (!r3i_sphere_visible(centre, m->radius * scale)) {
             s->stats.models_culled++;
+            continue;
+        }
+        float to[3] = {centre[0] - s->eye[0], centre[1] - s->eye[1], centre[2] - s->eye[2]};
+        int lod = model_lod(m, std::sqrt(dot3(to, to)), m->radius * std::fmax(scale, 0.01f));
+        s->model_draws[kept] = draw;
+        s->model_draws[kept++].key |= (uint64_t)lod << KEY_LOD_SHIFT;
     }
     s->model_draws.resize(kept);
     std::stable_sort(s->model_draws.begin(), s->model_draws.end(),
                      [](const ModelDraw &a, const ModelDraw &b) { return a.key < b.key; });
 }
 
-// One group: every instance of a model in the same pose, drawn mesh by mesh and texture by
-// texture with the instance data of `first`..`first + count`.
+// One group: every instance of a model in the same pose and detail, drawn mesh by mesh and
+// texture by texture with the instance data of `first`..`first + count`.
 static void draw_model_group(const ModelDraw &draw, size_t first, int count, int glow) {
     R3IScene *s = &g_r3i.scene;
-    const Model3D *m = r3i_model_find((int)(draw.key >> 40));
+    const Model3D *m = r3i_model_find(key_model(draw.key));
+    int lod = key_lod(draw.key);
+    const std::vector<GpuBuffer> &meshes = lod ? m->coarse[lod - 1] : m->meshes;
     std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
     const float *pose = m->rest.data();
     if (draw.set >= 0) {
@@ -519,14 +589,14 @@ static void draw_model_group(const ModelDraw &draw, size_t first, int count, int
     float identity[16];
     x_mat_identity(identity);
     glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
-    for (size_t i = 0; i < m->meshes.size(); i++) {
+    for (size_t i = 0; i < meshes.size(); i++) {
         int frame = m->x.meshes[i].frame;
         glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE,
                            frame >= 0 ? pose + (size_t)frame * 16 : identity);
-        glBindVertexArray(m->meshes[i].vao);
+        glBindVertexArray(meshes[i].vao);
         r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
-        for (const GpuPart &part : m->meshes[i].parts) {
-            if (part.glow != glow) continue;
+        for (const GpuPart &part : meshes[i].parts) {
+            if (part.glow != glow || part.count <= 0) continue;
             bind_texture(part.texture >= 0 ? m->textures[(size_t)part.texture] : 0);
             glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
                                     (void *)(part.first * sizeof(uint32_t)), count);
@@ -601,10 +671,13 @@ R3I_EXPORT void R3I_EndScene(void) {
     glBindSampler(0, gpu->sampler_3d);
     scene_uniforms();
     glUniform1i(s_uniforms.glow, 0);
+    batches_queue_models();
     models_upload();
+    // Near to far as far as it is cheap: near models first, then the small still things, then
+    // the ground, which most of the rest covers; the sky fills what is left.
+    draw_models(0);
     draw_batches(0);
     draw_meshes();
-    draw_models(0);
     draw_sky();
     draw_glow();
     glBindVertexArray(0);

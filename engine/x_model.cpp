@@ -887,3 +887,112 @@ void x_model_pose_world(const XModel *model, const float *locals, float *worlds)
             x_mat_mul(locals + f * 16, worlds + (size_t)parent * 16, worlds + f * 16);
     }
 }
+
+// ---- Simplifying --------------------------------------------------------------------------------
+
+// A corner's cluster: its part, the side its normal faces most (six), and its cube by three grid
+// coordinates of 16 bits each (a mesh is never more than 65,536 cells across: the cell is a
+// fraction of its size). Corners facing different sides stay apart, so a pole thinner than a
+// cell keeps four sides instead of collapsing into a line.
+static uint64_t cluster_key(const XVertex &v, const float *low, float cell, int part) {
+    const float *n = v.normal;
+    int axis = std::fabs(n[0]) >= std::fabs(n[1]) && std::fabs(n[0]) >= std::fabs(n[2]) ? 0
+               : std::fabs(n[1]) >= std::fabs(n[2])                                     ? 1
+                                                                                        : 2;
+    uint64_t side = (uint64_t)(axis * 2 + (n[axis] < 0));
+    uint64_t key = (uint64_t)(part & 0xFFF) << 51 | side << 48;
+    for (int j = 0; j < 3; j++) {
+        float c = std::floor((v.position[j] - low[j]) / cell);
+        uint64_t k = c <= 0 ? 0 : c >= 65535 ? 65535 : (uint64_t)c;
+        key |= k << (16 * j);
+    }
+    return key;
+}
+
+// The cluster of every corner of `part`, adding clusters to `out` (positions and normals summed,
+// finished by cluster_finish) and counting the corners of each in `counts`.
+static void cluster_part(const XMesh *mesh, const XPart &part, int p, const float *low, float cell,
+                         std::unordered_map<uint64_t, uint32_t> *clusters, std::vector<int> *counts,
+                         XMesh *out, std::vector<uint32_t> *corners) {
+    corners->clear();
+    for (int i = part.first; i < part.first + part.count; i++) {
+        const XVertex &v = mesh->vertices[mesh->indices[(size_t)i]];
+        uint64_t key = cluster_key(v, low, cell, p);
+        auto found = clusters->emplace(key, (uint32_t)out->vertices.size());
+        uint32_t c = found.first->second;
+        if (found.second) {
+            XVertex first = v;
+            memset(first.position, 0, sizeof first.position);
+            memset(first.normal, 0, sizeof first.normal);
+            out->vertices.push_back(first);
+            counts->push_back(0);
+        }
+        XVertex *sum = &out->vertices[c];
+        for (int j = 0; j < 3; j++)
+            sum->position[j] += v.position[j], sum->normal[j] += v.normal[j];
+        (*counts)[c]++;
+        corners->push_back(c);
+    }
+}
+
+// Means of the summed clusters; a normal that cancels out (both sides of a thin sheet) keeps the
+// direction of a corner's own.
+static void cluster_finish(const std::vector<int> &counts, XMesh *out) {
+    for (size_t c = 0; c < out->vertices.size(); c++) {
+        XVertex *v = &out->vertices[c];
+        float len = 0;
+        for (int j = 0; j < 3; j++)
+            v->position[j] /= (float)counts[c], len += v->normal[j] * v->normal[j];
+        len = std::sqrt(len);
+        for (int j = 0; j < 3; j++) v->normal[j] = len > 1e-6f ? v->normal[j] / len : 0;
+    }
+}
+
+void x_mesh_simplify(const XMesh *mesh, float cell, XMesh *out) {
+    if (!(cell > 0) || !std::isfinite(cell)) {
+        *out = *mesh;
+        return;
+    }
+    out->name = mesh->name;
+    out->frame = mesh->frame;
+    out->materials = mesh->materials;
+    out->vertices.clear(), out->indices.clear(), out->parts.clear();
+    float low[3] = {3e38f, 3e38f, 3e38f};
+    for (const XVertex &v : mesh->vertices)
+        for (int j = 0; j < 3; j++) low[j] = std::fmin(low[j], v.position[j]);
+    std::unordered_map<uint64_t, uint32_t> clusters;
+    std::vector<int> counts;
+    std::vector<uint32_t> corners;
+    for (size_t p = 0; p < mesh->parts.size(); p++) {
+        const XPart &part = mesh->parts[p];
+        XPart kept = {(int)out->indices.size(), 0, part.material};
+        cluster_part(mesh, part, (int)p, low, cell, &clusters, &counts, out, &corners);
+        for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+            uint32_t a = corners[t], b = corners[t + 1], c = corners[t + 2];
+            if (a == b || b == c || a == c) continue; // collapsed into a line or a point
+            out->indices.insert(out->indices.end(), {a, b, c});
+            kept.count += 3;
+        }
+        out->parts.push_back(kept);
+    }
+    cluster_finish(counts, out);
+}
+
+// Bounds of the corners the triangles use; 0 when there are none.
+static int drawn_bounds(const XMesh *mesh, float *low, float *high) {
+    for (int j = 0; j < 3; j++) low[j] = 3e38f, high[j] = -3e38f;
+    for (uint32_t i : mesh->indices)
+        for (int j = 0; j < 3; j++)
+            low[j] = std::fmin(low[j], mesh->vertices[i].position[j]),
+            high[j] = std::fmax(high[j], mesh->vertices[i].position[j]);
+    return !mesh->indices.empty();
+}
+
+int x_mesh_keeps_shape(const XMesh *full, const XMesh *simple, float tolerance) {
+    float low[3], high[3], simple_low[3], simple_high[3];
+    if (!drawn_bounds(full, low, high)) return 1;
+    if (!drawn_bounds(simple, simple_low, simple_high)) return 0;
+    for (int j = 0; j < 3; j++)
+        if (simple_low[j] - low[j] > tolerance || high[j] - simple_high[j] > tolerance) return 0;
+    return 1;
+}

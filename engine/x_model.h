@@ -123,6 +123,23 @@ float x_model_set_seconds(const XModel *model, int set);
 // Index of the animation set named `name`, -1 when none.
 int x_model_find_set(const XModel *model, const char *name);
 
+// ---- Simplifying
+// -----------------------------------------------------------------------------------
+
+// A coarser copy of `mesh` for drawing it far away (vertex clustering): the corners of every part
+// are gathered on a grid of cubes `cell` wide laid over the mesh's bounds, the corners of one cube
+// whose normals face the same side most (of six) become one vertex at their mean position with
+// their mean normal (the first corner's uv and material), and triangles left with fewer than three
+// distinct corners are dropped. Parts keep their order and materials (a part may end up with no
+// triangles), so a part's texture is the same in every copy. A cell that is not positive and finite
+// gives an exact copy.
+void x_mesh_simplify(const XMesh *mesh, float cell, XMesh *out);
+
+// 1 when the triangles of `simple` reach as far on every side as those of `full`, give or take
+// `tolerance`: a coarse grid can swallow a thin part whole (a lamp's pole, a palm's trunk), and
+// such a copy must not stand in for the model.
+int x_mesh_keeps_shape(const XMesh *full, const XMesh *simple, float tolerance);
+
 // ---- Matrices (row vectors, translation in the last row)
 // ------------------------------------------
 

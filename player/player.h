@@ -127,6 +127,7 @@ struct ScreenOptions {
     std::string screenshot; // PNG written from the last frame, "" none
     int report;             // 1: print the JSON report of the world at the end
     int unpaced;            // 1: frames as fast as they go (--bench), not paced to 60 a second
+    int scale_percent;      // --scale: the 3D scene at this share of the window's size, 0 = whole
 };
 // Opens the window and shows title, start message and logo until Escape, the close box or the
 // frame count. Returns 0 when it ran, else 1 with g_player.error.

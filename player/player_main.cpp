@@ -6,7 +6,9 @@
 //   Morvellantic.exe [--replay FILE] [--frames N] [--screenshot FILE] [--report]
 //                                    play from a script, one tick a frame, close after N ticks
 //                                    (or at the script's end), keep the last frame as PNG;
-//                                    --bench draws unpaced and --report adds frame times
+//                                    --bench draws unpaced and --report adds frame times;
+//                                    --scale PERCENT draws the 3D scene at 25..100 % of the
+//                                    window's size (cheaper frames on slow machines)
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -29,7 +31,7 @@ struct PlayerOptions {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report]\n"
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
@@ -51,6 +53,11 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             options->headless = 1;
         } else if (!strcmp(a, "--replay") && i + 1 < argc) {
             options->scripted.replay = argv[++i];
+        } else if (!strcmp(a, "--scale") && i + 1 < argc) {
+            char *end = nullptr;
+            long n = strtol(argv[++i], &end, 10);
+            if (*end || n < 25 || n > 100) return usage("--scale needs a percentage 25..100");
+            options->screen.scale_percent = (int)n;
         } else if (!strcmp(a, "--bench")) {
             options->screen.unpaced = 1;
         } else if (!strcmp(a, "--report")) {

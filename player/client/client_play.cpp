@@ -58,6 +58,7 @@ static int play_start(GameContent *game, const ScreenOptions *options, PlayState
         return player_fail("--replay: " + play->replay.error);
     play->scripted = options->frames > 0 || !options->replay.empty();
     if (options->unpaced) g_engine.R3I_SetFrameLimit(0);
+    if (options->scale_percent) g_engine.R3I_SetRenderScale(options->scale_percent);
     if (!scene_load(game, &play->world)) return 0;
     hud_load(game);
     play_set_effect(game);

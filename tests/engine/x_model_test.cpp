@@ -275,6 +275,108 @@ AnimationSet Wave {
 }
 )";
 
+// ---- Coarser copies -----------------------------------------------------------------------------
+
+// Largest side of the model's bounds.
+float model_side(const XModel &m) {
+    float side = 0;
+    for (int j = 0; j < 3; j++) side = std::fmax(side, m.bounds_max[j] - m.bounds_min[j]);
+    return side;
+}
+
+// Coarser grids keep fewer triangles, never more, and every index stays in range.
+TEST(XModelSimplify, CoarserGridsKeepFewerTrianglesOfEveryLargeModel) {
+    const struct {
+        const char *file;
+        float most_at_10; // share of the triangles a 10-cell grid may keep
+    } cases[] = {
+        {"Tree-Complex-Optimized.x", 0.65f},
+        {"Tree-Complex-Bird-Optimized.x", 0.5f},
+        {"tree51.x", 0.65f},
+        {"bush.x", 0.8f},
+        {"swordman-Optimized.x", 0.3f},
+        {"anim_wolf_1.x", 0.3f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        XModel m = read_model(archive(0).models.at(c.file));
+        int full = triangles(m), previous = full;
+        for (float cells : {14.0f, 10.0f, 5.0f, 3.0f}) {
+            int kept = 0;
+            for (const XMesh &mesh : m.meshes) {
+                XMesh simple;
+                x_mesh_simplify(&mesh, model_side(m) / cells, &simple);
+                ASSERT_EQ(simple.parts.size(), mesh.parts.size());
+                for (uint32_t i : simple.indices) ASSERT_LT(i, simple.vertices.size());
+                kept += (int)(simple.indices.size() / 3);
+            }
+            EXPECT_LE(kept, previous) << cells;
+            if (cells == 10.0f) {
+                EXPECT_LE(kept, c.most_at_10 * full);
+                EXPECT_GT(kept, full / 10); // still the model, not a few shards
+            }
+            previous = kept;
+        }
+    }
+}
+
+// A square of 2 x 2 quads: a grid as fine as its own corners keeps all of it,
+// one cell across collapses it entirely, a zero cell copies it.
+TEST(XModelSimplify, GridDecidesWhatMerges) {
+    XMesh square;
+    square.frame = -1;
+    square.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, -1});
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 3; x++)
+            square.vertices.push_back(XVertex{{(float)x, (float)y, 0}, {0, 0, -1}, {0, 0}, 0});
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 2; x++) {
+            uint32_t a = (uint32_t)(y * 3 + x);
+            square.indices.insert(square.indices.end(), {a, a + 3, a + 1, a + 1, a + 3, a + 4});
+        }
+    square.parts.push_back(XPart{0, 24, 0});
+    const struct {
+        float cell;
+        int triangles, vertices;
+    } cases[] = {{0.5f, 8, 9}, {1.0f, 8, 9}, {1.5f, 2, 4}, {10.0f, 0, 1}, {0.0f, 8, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        XMesh simple;
+        x_mesh_simplify(&square, c.cell, &simple);
+        EXPECT_EQ((int)simple.indices.size() / 3, c.triangles);
+        EXPECT_EQ((int)simple.vertices.size(), c.vertices);
+        ASSERT_EQ(simple.parts.size(), 1u);
+        EXPECT_EQ(simple.parts[0].count, c.triangles * 3);
+        for (const XVertex &v : simple.vertices) EXPECT_NEAR(v.normal[2], -1, 1e-5f);
+    }
+}
+
+// A copy whose triangles no longer reach the model's sides does not keep its shape.
+TEST(XModelSimplify, ShapeKeptOnlyWhileTheTrianglesReachTheSides) {
+    XMesh square;
+    square.frame = -1;
+    square.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, -1});
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 3; x++)
+            square.vertices.push_back(XVertex{{(float)x, (float)y, 0}, {0, 0, -1}, {0, 0}, 0});
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 2; x++) {
+            uint32_t a = (uint32_t)(y * 3 + x);
+            square.indices.insert(square.indices.end(), {a, a + 3, a + 1, a + 1, a + 3, a + 4});
+        }
+    square.parts.push_back(XPart{0, 24, 0});
+    const struct {
+        float cell, tolerance;
+        int kept;
+    } cases[] = {{1.0f, 0.1f, 1}, {1.5f, 2.0f, 1}, {1.5f, 0.1f, 0}, {10.0f, 5.0f, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        XMesh simple;
+        x_mesh_simplify(&square, c.cell, &simple);
+        EXPECT_EQ(x_mesh_keeps_shape(&square, &simple, c.tolerance), c.kept);
+    }
+}
+
 TEST(XModelHand, TemplatesReferencesPolygonsAndSeparateKeysAreRead) {
     XModel m = read_model(k_hand);
     ASSERT_EQ(m.error, "");
