@@ -85,7 +85,7 @@ static const ModelFile k_model_files[MODEL_COUNT] = {
     {"bomb.x", nullptr},
     {"Box.x", "life.png"},
     {"shield.x", nullptr},
-    {"OB.x", nullptr},
+    {"flare.x", nullptr},
     {"flare.x", nullptr},
     {"Schatztrue-Optimized.x", nullptr},
     {"wappen.x", nullptr},
@@ -133,7 +133,7 @@ static const ObjectLook k_looks[OBJECT_ID_COUNT] = {
     /* Knight   */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
     /* KnightII */ {-1, TURN_FIXED, 0, 0, 0, 0, 0, 0},
     /* Palm     */ {MODEL_PALM, TURN_ANY, 0, 1, 1, 0, WHITE, 0},
-    /* end      */ {MODEL_END, TURN_FIXED, 0, 1, 1, 0, WHITE, 0},
+    /* end      */ {MODEL_END, TURN_FIXED, 0, 0.9f, 1.8f, 0, R3I_RGBA(255, 220, 120, 255), 0},
     /* Beamer   */ {MODEL_BEAMER, TURN_FIXED, 0, 0.8f, 0.5f, 0, R3I_RGBA(120, 200, 255, 255), 0},
     /* Treasure */ {MODEL_TREASURE, TURN_FIXED, 180, 1, 1, 0, WHITE, 0},
     /* MSG      */ {MODEL_SIGN, TURN_FIXED, 180, 1, 1, 0, WHITE, 0},
@@ -433,6 +433,30 @@ static void entity_draw(const World *world, const Entity *e, float alpha, float 
     g_engine.R3I_DrawModel(g_scene.models[role], set, time, m, tint);
 }
 
+// The light an object gives, if any: lamps glow steadily, flares flicker, beamers and the end
+// glow blue and gold.
+static int object_light(int32_t id, int32_t x, int32_t y, float seconds, R3ILight *light) {
+    static const struct {
+        int32_t id;
+        float height, radius, r, g, b;
+    } lights[] = {
+        {OBJ_LAMP, 1.4f, 6.0f, 1.0f, 0.85f, 0.55f},
+        {OBJ_FLARE, 0.8f, 5.5f, 1.0f, 0.55f, 0.2f},
+        {OBJ_BEAMER, 0.5f, 3.0f, 0.3f, 0.6f, 1.0f},
+        {OBJ_END, 0.9f, 4.0f, 1.0f, 0.8f, 0.35f},
+    };
+    for (const auto &l : lights) {
+        if (l.id != id) continue;
+        *light = {{x + 0.5f, l.height, -(y + 0.5f)}, l.radius, {l.r, l.g, l.b}};
+        if (id == OBJ_FLARE) {
+            float f = 0.8f + 0.2f * std::sin(seconds * 13 + x) * std::sin(seconds * 7.3f + y);
+            light->radius *= f, light->colour[1] *= f;
+        }
+        return 1;
+    }
+    return 0;
+}
+
 // Lamps glow steadily, flares flicker; the nearest R3I_LIGHTS_MAX to the hero are lit.
 static void lights_set(const World *world, float hx, float hy, float seconds) {
     std::vector<std::pair<float, R3ILight>> found;
@@ -441,16 +465,8 @@ static void lights_set(const World *world, float hx, float hy, float seconds) {
         for (int x = x0; x <= x0 + 2 * LIGHT_REACH; x++) {
             if (x < 0 || y < 0 || x >= world->width || y >= world->height) continue;
             int32_t id = world->cells[(size_t)y * world->width + x];
-            if (id != OBJ_LAMP && id != OBJ_FLARE && id != OBJ_BEAMER) continue;
-            R3ILight light = {{x + 0.5f, 1.4f, -(y + 0.5f)}, 6.0f, {1.0f, 0.85f, 0.55f}};
-            if (id == OBJ_FLARE) {
-                float f = 0.8f + 0.2f * std::sin(seconds * 13 + x) * std::sin(seconds * 7.3f + y);
-                light.position[1] = 0.8f, light.radius = 5.5f * f;
-                light.colour[0] = 1.0f, light.colour[1] = 0.55f * f, light.colour[2] = 0.2f;
-            } else if (id == OBJ_BEAMER) {
-                light.position[1] = 0.5f, light.radius = 3.0f;
-                light.colour[0] = 0.3f, light.colour[1] = 0.6f, light.colour[2] = 1.0f;
-            }
+            R3ILight light;
+            if (!object_light(id, x, y, seconds, &light)) continue;
             float dx = x + 0.5f - hx, dy = y + 0.5f - hy;
             found.push_back({dx * dx + dy * dy, light});
         }
