@@ -39,20 +39,11 @@ static int mesh_check(const R3IVertex *vertices, int vertex_count, const uint32_
     return 1;
 }
 
-static int mesh_slot() {
-    std::vector<Mesh3D> *meshes = &g_r3i.gpu.meshes;
-    for (size_t i = 0; i < meshes->size(); i++)
-        if (!(*meshes)[i].used) return (int)i + 1;
-    if (meshes->size() >= MESHES_MAX) return 0;
-    meshes->push_back(Mesh3D());
-    return (int)meshes->size();
-}
-
 R3I_EXPORT int R3I_CreateMesh(const R3IVertex *vertices, int vertex_count, const uint32_t *indices,
                               int index_count, int texture) {
     if (!g_r3i.window) return r3i_fail("R3I_CreateMesh: no window");
     if (!mesh_check(vertices, vertex_count, indices, index_count)) return 0;
-    int id = mesh_slot();
+    int id = r3i_slot(&g_r3i.gpu.meshes, MESHES_MAX, [](const Mesh3D &m) { return m.used; });
     if (!id) return r3i_fail("R3I_CreateMesh: more than %d meshes", MESHES_MAX);
     Mesh3D *mesh = &g_r3i.gpu.meshes[(size_t)id - 1];
     *mesh = Mesh3D();
@@ -168,15 +159,6 @@ static void grow_placed_box(const float *box_low, const float *box_high, const f
 
 // ---- Static batches -----------------------------------------------------------------------------
 
-static int batch_slot() {
-    std::vector<Batch3D> *batches = &g_r3i.gpu.batches;
-    for (size_t i = 0; i < batches->size(); i++)
-        if (!(*batches)[i].used) return (int)i + 1;
-    if (batches->size() >= BATCHES_MAX) return 0;
-    batches->push_back(Batch3D());
-    return (int)batches->size();
-}
-
 // Merges the baked groups into one buffer with one part per texture.
 static void batch_upload_baked(Batch3D *batch, std::map<std::pair<int, int>, BakeGroup> *groups) {
     std::vector<GpuVertex> vertices;
@@ -230,7 +212,7 @@ R3I_EXPORT int R3I_CreateStaticBatch(const R3IPlacement *items, int count) {
             return r3i_fail("R3I_CreateStaticBatch: item %d has no model or mesh", i);
         }
     }
-    int id = batch_slot();
+    int id = r3i_slot(&g_r3i.gpu.batches, BATCHES_MAX, [](const Batch3D &b) { return b.used; });
     if (!id) return r3i_fail("R3I_CreateStaticBatch: more than %d batches", BATCHES_MAX);
     Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
     *batch = Batch3D();

@@ -208,6 +208,18 @@ extern R3IState g_r3i;
 // Records a reason and returns 0, for `return r3i_fail(...)`.
 int r3i_fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// The id (index + 1) of a free record of `table` (one whose `used(record)` is 0), or of a new one
+// appended while the table holds fewer than `max`; 0 when it is full. Ids stay stable: freed
+// records are reused, never removed.
+template <typename Record, typename Used>
+int r3i_slot(std::vector<Record> *table, size_t max, Used used) {
+    for (size_t i = 0; i < table->size(); i++)
+        if (!used((*table)[i])) return (int)i + 1;
+    if (table->size() >= max) return 0;
+    table->push_back(Record());
+    return (int)table->size();
+}
+
 // Converts Windows-1252 bytes to UTF-8 (window titles).
 std::string r3i_text_utf8(const char *text);
 

@@ -194,22 +194,13 @@ static void model_trim(Model3D *model) {
     }
 }
 
-static int model_slot() {
-    std::vector<Model3D> *models = &g_r3i.gpu.models;
-    for (size_t i = 0; i < models->size(); i++)
-        if (!(*models)[i].used) return (int)i + 1;
-    if (models->size() >= MODELS_MAX) return 0;
-    models->push_back(Model3D());
-    return (int)models->size();
-}
-
 R3I_EXPORT int R3I_LoadModel(const void *data, int64_t size) {
     if (!g_r3i.window) return r3i_fail("R3I_LoadModel: no window");
     if (!data || size <= 0) return r3i_fail("R3I_LoadModel: no data");
     XModel x;
     if (!x_model_read(data, (size_t)size, &x))
         return r3i_fail("R3I_LoadModel: %s", x.error.c_str());
-    int id = model_slot();
+    int id = r3i_slot(&g_r3i.gpu.models, MODELS_MAX, [](const Model3D &m) { return m.used; });
     if (!id) return r3i_fail("R3I_LoadModel: more than %d models", MODELS_MAX);
     Model3D *model = &g_r3i.gpu.models[(size_t)id - 1];
     *model = Model3D();

@@ -36,14 +36,6 @@ static Texture *texture_find(int id) {
     return t->name ? t : nullptr;
 }
 
-static int texture_slot() {
-    for (size_t i = 0; i < g_r3i.textures.size(); i++)
-        if (!g_r3i.textures[i].name) return (int)i + 1;
-    if (g_r3i.textures.size() >= TEXTURES_MAX) return 0;
-    g_r3i.textures.push_back(Texture());
-    return (int)g_r3i.textures.size();
-}
-
 void r3i_textures_free_all() {
     for (Texture &t : g_r3i.textures)
         if (t.name) glDeleteTextures(1, &t.name);
@@ -58,7 +50,7 @@ R3I_EXPORT int R3I_CreateTexture(const uint8_t *rgba, int width, int height) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     if (width > most || height > most)
         return r3i_fail("R3I_CreateTexture: %d x %d is larger than %d", width, height, most);
-    int id = texture_slot();
+    int id = r3i_slot(&g_r3i.textures, TEXTURES_MAX, [](const Texture &t) { return t.name != 0; });
     if (!id) return r3i_fail("R3I_CreateTexture: too many textures");
     Texture *t = &g_r3i.textures[(size_t)id - 1];
     glGenTextures(1, &t->name);
