@@ -9,7 +9,11 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libvorbis-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
   glslang-tools
+  libstb-dev dpkg-dev xz-utils
 )
+# libsdl2-dev brings the headers of SDL's X11, Wayland and sound back ends, which the engine's
+# static SDL2 (scripts/static-sdl2.sh, from Debian's source package) is built against; dpkg-dev
+# unpacks that source package. libstb-dev: the engine's PNG, JPEG and Ogg Vorbis decoders.
 
 missing=()
 for p in "${packages[@]}"; do
