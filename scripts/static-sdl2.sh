@@ -69,4 +69,4 @@ build_static() {
   echo "$version" >"$out/src-version"
 }
 build_static
-say "ready: $out/install/lib/libSDL2.a"
+say "ready in $SECONDS s: $out/install/lib/libSDL2.a"

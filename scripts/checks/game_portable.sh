@@ -23,7 +23,7 @@ foreign_libraries() {
   done
 }
 
-"$mvtc" new --width 40 --height 30 "$work/level.MVTC"
+"$mvtc" new --width 60 --height 50 "$work/level.MVTC"
 "$mvtc" export "$work/level.MVTC" "$work/game.exe" >/dev/null 2>"$work/err" || {
   if grep -q "this build carries no" "$work/err"; then
     echo "game_portable: skipped: $(cat "$work/err")"
