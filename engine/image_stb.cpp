@@ -67,6 +67,46 @@ static int stb_png_has_trns(const uint8_t *data, size_t size) {
     return 0;
 }
 
+// Whether every Huffman table of the DHT segment whose payload starts at `pos` holds at most 256
+// codes. It reads as stb_image does: table after table while the declared length lasts, each
+// table's counts even past the segment's end, and 0 for bytes past the end of the data.
+// NOTE: this stb_image writes a table's codes into arrays of 256 without counting them first, so a
+// table declaring more would overrun them; such files are refused before stb_image sees them.
+static int stb_jpeg_dht_ok(const uint8_t *d, size_t size, size_t pos, long length) {
+    while (length > 0) {
+        size_t codes = 0;
+        for (size_t i = pos + 1; i <= pos + 16; i++) codes += i < size ? d[i] : 0;
+        if (codes > 256) return 0;
+        length -= 17 + (long)codes;
+        pos += 17 + codes;
+    }
+    return 1;
+}
+
+// Walks a JPEG's markers to its end (segments by their length, entropy-coded data byte by byte,
+// where 0xFF is always followed by 0 or a restart marker) and checks every DHT segment, including
+// those between the scans of a progressive file. A damaged length ends the walk.
+static int stb_jpeg_tables_ok(const uint8_t *d, size_t size) {
+    size_t pos = 2;
+    while (pos + 1 < size) {
+        uint8_t marker = d[pos + 1];
+        if (d[pos] != 0xFF || marker == 0xFF) {
+            pos++; // entropy-coded data, or a fill byte before a marker
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2; // a stuffed 0xFF, or a marker without a length
+            continue;
+        }
+        if (marker == 0xD9 || size - pos < 4) return 1;
+        size_t length = (size_t)d[pos + 2] << 8 | d[pos + 3];
+        if (length < 2) return 0;
+        if (marker == 0xC4 && !stb_jpeg_dht_ok(d, size, pos + 4, (long)length - 2)) return 0;
+        pos += 2 + length;
+    }
+    return 1;
+}
+
 // Size and kind of a PNG or JPEG whose header stb_image accepts; 0 when it does not.
 static int stb_check(const uint8_t *data, size_t size, int *width, int *height, int png) {
     g_stb.data = nullptr;
@@ -93,6 +133,7 @@ static int stb_png_check(const uint8_t *data, size_t size, int *width, int *heig
 
 static int stb_jpeg_check(const uint8_t *data, size_t size, int *width, int *height) {
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return 0;
+    if (!stb_jpeg_tables_ok(data, size)) return 0;
     return stb_check(data, size, width, height, 0);
 }
 

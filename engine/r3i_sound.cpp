@@ -1,38 +1,58 @@
 // Background music: one sound played in a loop on the default audio device. WAV is decoded
-// whole by SDL; Ogg Vorbis is decoded bit by bit in the audio callback with stb_vorbis (compiled
-// into the engine by vorbis_stb.c), so a long piece costs no more memory than its file.
+// whole by SDL; Ogg Vorbis is decoded bit by bit in the audio callback with libvorbisfile (linked
+// statically, see scripts/static-libs.sh), so a long piece costs no more memory than its file.
 #include <cstring>
 
-#define STB_VORBIS_HEADER_ONLY
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/r3i_internal.h"
 
 #define MUSIC_SAMPLES 4096 // device buffer in sample frames
 
-// The Ogg decoder reading the file kept in g_r3i.music.
+// The Ogg decoder reading from g_r3i.music.
 struct OggStream {
-    stb_vorbis *file; // stb_vorbis's decoder state
-    int channels;     // interleaved channels of the output
+    OggVorbis_File file; // libvorbisfile's decoder state
 };
+
+// ---- Ogg from memory ----------------------------------------------------------------------------
+
+static size_t ogg_read(void *target, size_t size, size_t count, void *) {
+    size_t left = g_r3i.music.size() - g_r3i.music_position, wanted = size * count;
+    if (wanted > left) wanted = left - left % (size ? size : 1);
+    memcpy(target, g_r3i.music.data() + g_r3i.music_position, wanted);
+    g_r3i.music_position += wanted;
+    return size ? wanted / size : 0;
+}
+
+static int ogg_seek(void *, ogg_int64_t offset, int whence) {
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? (int64_t)g_r3i.music_position
+                                        : (int64_t)g_r3i.music.size();
+    if (base + offset < 0 || base + offset > (int64_t)g_r3i.music.size()) return -1;
+    g_r3i.music_position = (size_t)(base + offset);
+    return 0;
+}
+
+static long ogg_tell(void *) {
+    return (long)g_r3i.music_position;
+}
 
 // ---- Feeding the device -------------------------------------------------------------------------
 
 // Decodes into the device's buffer, starting again at the end; silence when nothing decodes.
 static void music_feed_ogg(Uint8 *stream, int length) {
-    int restarted = 0, frame = 2 * g_r3i.ogg->channels;
-    while (length >= frame) {
-        int frames = stb_vorbis_get_samples_short_interleaved(g_r3i.ogg->file, g_r3i.ogg->channels,
-                                                              (short *)stream, length / 2);
-        if (frames <= 0) {
-            if (restarted || !stb_vorbis_seek_start(g_r3i.ogg->file)) break;
+    int restarted = 0;
+    while (length > 0) {
+        int section = 0;
+        long n = ov_read(&g_r3i.ogg->file, (char *)stream, length, 0, 2, 1, &section);
+        if (n == OV_HOLE) continue; // a gap in the data: go on with the rest
+        if (n <= 0) {
+            if (restarted || ov_pcm_seek(&g_r3i.ogg->file, 0) != 0) break;
             restarted = 1;
             continue;
         }
         restarted = 0;
-        stream += frames * frame, length -= frames * frame;
+        stream += n, length -= (int)n;
     }
     if (length > 0) memset(stream, 0, (size_t)length);
 }
@@ -53,7 +73,7 @@ static void music_feed(void *, Uint8 *stream, int length) {
 void r3i_music_stop_all() {
     if (g_r3i.audio_device) SDL_CloseAudioDevice(g_r3i.audio_device);
     g_r3i.audio_device = 0;
-    if (g_r3i.ogg) stb_vorbis_close(g_r3i.ogg->file);
+    if (g_r3i.ogg) ov_clear(&g_r3i.ogg->file);
     delete g_r3i.ogg;
     g_r3i.ogg = nullptr;
     g_r3i.music.clear();
@@ -81,22 +101,24 @@ static int music_open_wav(const void *data, int64_t size, SDL_AudioSpec *audio_f
 }
 
 static int music_open_ogg(const void *data, int64_t size, SDL_AudioSpec *audio_format) {
-    // NOTE: stb_vorbis reads the file in place, so the copy in g_r3i.music lives as long as it.
     g_r3i.music.assign((const uint8_t *)data, (const uint8_t *)data + size);
-    int error = 0;
-    stb_vorbis *file =
-        stb_vorbis_open_memory(g_r3i.music.data(), (int)g_r3i.music.size(), &error, nullptr);
-    if (!file) return r3i_fail("R3I_PlayMusic: not an Ogg Vorbis stream");
-    g_r3i.ogg = new OggStream{file, 0};
-    stb_vorbis_info info = stb_vorbis_get_info(file);
-    if (info.channels < 1 || info.channels > 8 || info.sample_rate < 1000 ||
-        info.sample_rate > 384000)
+    g_r3i.music_position = 0;
+    g_r3i.ogg = new OggStream();
+    ov_callbacks io = {ogg_read, ogg_seek, nullptr, ogg_tell};
+    // NOTE: libvorbisfile reads nothing from a null data source, so it gets the state record.
+    if (ov_open_callbacks(&g_r3i, &g_r3i.ogg->file, nullptr, 0, io) != 0) {
+        delete g_r3i.ogg;
+        g_r3i.ogg = nullptr;
+        return r3i_fail("R3I_PlayMusic: not an Ogg Vorbis stream");
+    }
+    vorbis_info *info = ov_info(&g_r3i.ogg->file, -1);
+    if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
+        info->rate > 384000)
         return r3i_fail("R3I_PlayMusic: unusable Ogg Vorbis stream");
-    g_r3i.ogg->channels = info.channels;
     SDL_zerop(audio_format);
-    audio_format->freq = (int)info.sample_rate;
-    audio_format->channels = (Uint8)info.channels;
-    audio_format->format = AUDIO_S16SYS;
+    audio_format->freq = (int)info->rate;
+    audio_format->channels = (Uint8)info->channels;
+    audio_format->format = AUDIO_S16LSB;
     return 1;
 }
 

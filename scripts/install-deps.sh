@@ -11,9 +11,10 @@ packages=(
   glslang-tools
   libstb-dev dpkg-dev xz-utils
 )
-# libsdl2-dev brings the headers of SDL's X11, Wayland and sound back ends, which the engine's
-# static SDL2 (scripts/static-sdl2.sh, from Debian's source package) is built against; dpkg-dev
-# unpacks that source package. libstb-dev: the engine's PNG, JPEG and Ogg Vorbis decoders.
+# The engine's static libraries (scripts/static-libs.sh) are built from Debian's source packages
+# of the -dev packages installed here (libsdl2-dev also brings the headers of SDL's X11, Wayland
+# and sound back ends); dpkg-dev and xz-utils unpack them. libstb-dev: the engine's PNG and JPEG
+# decoders.
 
 missing=()
 for p in "${packages[@]}"; do
