@@ -17,5 +17,9 @@ uint8_t *r3i_image_decode(const void *data, int64_t size, int *width, int *heigh
 // doubled height, colour bits, then the 1-bit transparency mask).
 uint8_t *r3i_image_decode_icon(const void *data, int64_t size, int *width, int *height);
 
+// Writes RGBA rows (bottom_up: the last row first, as GL reads them) to a PNG file; 1 or 0.
+int r3i_image_write_png(const char *path, const uint8_t *rgba, int width, int height,
+                        int bottom_up);
+
 // Reason of the last failure, "" when none.
 const char *r3i_image_error();

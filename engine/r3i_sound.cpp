@@ -1,6 +1,6 @@
 // Background music: one sound played in a loop on the default audio device. WAV is decoded
-// whole by SDL; Ogg Vorbis is decoded bit by bit in the audio callback with libvorbisfile, so a
-// long piece costs no more memory than its file.
+// whole by SDL; Ogg Vorbis is decoded bit by bit in the audio callback with libvorbisfile (linked
+// statically, see scripts/static-libs.sh), so a long piece costs no more memory than its file.
 #include <cstring>
 
 #include <vorbis/vorbisfile.h>

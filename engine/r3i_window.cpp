@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <png.h>
-
+#include "engine/image_codec.h"
 #include "engine/r3i_internal.h"
 
 R3IState g_r3i;
@@ -209,14 +208,8 @@ R3I_EXPORT int R3I_SaveScreenshot(const char *path) {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255; // the window has no alpha
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)w;
-    image.height = (png_uint_32)h;
-    image.format = PNG_FORMAT_RGBA;
-    // GL rows run bottom-up: a negative stride tells libpng so (it starts from the last row).
-    if (!png_image_write_to_file(&image, path, 0, pixels.data(), -w * 4, nullptr))
+    // GL rows run bottom-up.
+    if (!r3i_image_write_png(path, pixels.data(), w, h, 1))
         return r3i_fail("R3I_SaveScreenshot: cannot write %s", path);
     return 1;
 }

@@ -21,22 +21,8 @@ if ! command -v debootstrap >/dev/null 2>&1 && [ ! -x /usr/sbin/debootstrap ]; t
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends debootstrap
 fi
-release="$(. /etc/os-release && echo "$VERSION_CODENAME")"
 
-# The first Debian archive the host's sources name (deb822 files or sources.list), so that the
-# repository names no mirror of its own.
-host_mirror() {
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk -v rel="$release" '
-      /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == rel) ok = 1 }
-      /^$/ { if (ok && uri != "") { print uri; exit } ok = 0; uri = "" }
-      END { if (ok && uri != "") print uri }' "$f"
-  done
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    awk -v rel="$release" '$1 == "deb" && $3 == rel { print $2 }' || true
-}
+source "$checkout/scripts/lib/host_mirror.sh"
 mirror="$(host_mirror | head -n 1)" || true
 [ -n "$mirror" ] || { say "no Debian archive for $release in the host's apt sources"; exit 1; }
 

@@ -9,7 +9,12 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libvorbis-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
   glslang-tools
+  libstb-dev dpkg-dev xz-utils
 )
+# The engine's static libraries (scripts/static-libs.sh) are built from Debian's source packages
+# of the -dev packages installed here (libsdl2-dev also brings the headers of SDL's X11, Wayland
+# and sound back ends); dpkg-dev and xz-utils unpack them. libstb-dev: the engine's PNG and JPEG
+# decoders.
 
 missing=()
 for p in "${packages[@]}"; do
