@@ -10,39 +10,11 @@ command_in_root="$1"
 cd "$(dirname "$0")/.."
 checkout="$PWD"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 say() { echo "fresh root: $*"; }
-
-# ---- The host's tools and apt sources -------------------------------------------------------
-
-if ! command -v debootstrap >/dev/null 2>&1 && [ ! -x /usr/sbin/debootstrap ]; then
-  say "installing debootstrap"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends debootstrap
-fi
-
-source "$checkout/scripts/lib/host_mirror.sh"
-mirror="$(host_mirror | head -n 1)" || true
-[ -n "$mirror" ] || { say "no Debian archive for $release in the host's apt sources"; exit 1; }
-
-# ---- The fresh root --------------------------------------------------------------------------
-
-root="$(mktemp -d /var/tmp/morvellantic-root.XXXXXX)"
-cleanup() {
-  # The mounts live only in the run's namespace, so from here the root is plain files.
-  $sudo rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
+source "$checkout/scripts/lib/debian_root.sh"
 
 start=$SECONDS
-say "building a minimal $release root from $mirror"
-$sudo debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.log" 2>&1 || {
-  tail -n 30 "$root.log"
-  rm -f "$root.log"
-  exit 1
-}
-rm -f "$root.log"
+root_create morvellantic-root
 say "root ready in $((SECONDS - start)) s"
 
 # The host's apt sources and its Acquire options (proxies, snapshot validity), nothing else.
@@ -55,7 +27,6 @@ for f in /etc/apt/apt.conf.d/*; do
     $sudo cp "$f" "$root/etc/apt/apt.conf.d/"
   fi
 done
-$sudo cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 # The checkout as committed plus what is not ignored; no build folder, no git metadata.
 $sudo mkdir -p "$root/src/morvellantic"
@@ -67,15 +38,6 @@ git -C "$checkout" ls-files -z --cached --others --exclude-standard |
 
 say "running '$command_in_root'"
 status=0
-$sudo unshare --mount --pid --fork --propagation private sh -c '
-  root="$1"
-  mount -t proc proc "$root/proc"
-  mount --rbind /dev "$root/dev"
-  mount -t tmpfs tmpfs "$root/dev/shm"
-  mount -t tmpfs tmpfs "$root/tmp"
-  exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI=true \
-    bash -c "cd /src/morvellantic && $2"
-' sh "$root" "$command_in_root" || status=$?
+root_run "cd /src/morvellantic && $command_in_root" CI=true || status=$?
 say "ended with status $status after $((SECONDS - start)) s"
 exit $status

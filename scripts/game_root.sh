@@ -12,20 +12,9 @@ mkdir -p "$2"
 out="$(realpath "$2")"
 frames="${3:-120}"
 cd "$(dirname "$0")/.."
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 say() { echo "game root: $*"; }
-source scripts/lib/host_mirror.sh
-mirror="$(host_mirror | head -n 1)" || true
-[ -n "$mirror" ] || { say "no Debian archive for $release in the host's apt sources"; exit 1; }
-
-root="$(mktemp -d /var/tmp/morvellantic-game-root.XXXXXX)"
-trap '$sudo rm -rf --one-file-system "$root"' EXIT
-say "building a minimal $release root from $mirror"
-$sudo debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.log" 2>&1 ||
-  { tail -n 30 "$root.log"; rm -f "$root.log"; exit 1; }
-rm -f "$root.log"
-$sudo cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+source scripts/lib/debian_root.sh
+root_create morvellantic-game-root
 
 # Inside the root: the X server and the drivers only, then the game, as a player would run it.
 # shellcheck disable=SC2016
@@ -53,15 +42,7 @@ $sudo mkdir -p "$root/game"
 $sudo cp "$game" "$root/game/game.exe"
 say "running the game in the root"
 status=0
-$sudo unshare --mount --pid --fork --propagation private sh -c '
-  root="$1"
-  mount -t proc proc "$root/proc"
-  mount --rbind /dev "$root/dev"
-  mount -t tmpfs tmpfs "$root/dev/shm"
-  mount -t tmpfs tmpfs "$root/tmp"
-  exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "$2"
-' sh "$root" "$inside" || status=$?
+root_run "$inside" || status=$?
 [ -f "$root/game/shot.png" ] && cp "$root/game/shot.png" "$out/shot.png" && say "picture: $out/shot.png"
 say "ended with status $status"
 exit $status
