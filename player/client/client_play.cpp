@@ -33,7 +33,8 @@ struct PlayState {
     int scripted;                // 1: one tick a frame from the script (or nothing held)
     double ready_ms;             // the first frame was shown this long after the program started
     double shown_ms;             // player_clock_ms() when the last frame was shown
-    std::vector<float> frame_ms; // time between shown frames, for --report
+    std::vector<float> frame_ms; // time between shown frames, kept only for --report
+    int keep_frame_times;        // 1: --report asked for them
 };
 
 // ---- Setting up ---------------------------------------------------------------------------------
@@ -97,7 +98,7 @@ static void play_note_frame(PlayState *play) {
     double now = player_clock_ms();
     if (play->ready_ms == 0)
         play->ready_ms = now - g_player.start_ms;
-    else
+    else if (play->keep_frame_times)
         play->frame_ms.push_back((float)(now - play->shown_ms));
     play->shown_ms = now;
 }
@@ -158,6 +159,7 @@ static int play_loop(PlayState *play, const ScreenOptions *options) {
 
 int client_play(GameContent *game, const ScreenOptions *options) {
     PlayState *play = new PlayState();
+    play->keep_frame_times = options->report; // a long game would otherwise pile them up
     int status = play_start(game, options, play) ? play_loop(play, options) : 1;
     if (!status && options->report) printf("%s\n", play_report(play).c_str());
     scene_unload();
