@@ -48,7 +48,7 @@ BenchGame &bench_game() {
     unsetenv("XDG_RUNTIME_DIR");
     game.exe = game.dir + "/game.exe";
     game.archive = bench_archive();
-    game.level = fixture_level(level_spec_default());
+    game.level = fixture_level(level_fixture_default());
     auto records = fixture_records(MV_ENGINE_DLL, game.level, game.archive, Bytes(), Bytes());
     fixture_game(game.exe, "/bin/true", records);
     return game;

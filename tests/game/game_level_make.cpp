@@ -67,7 +67,7 @@ static int parse(int argc, char **argv, MakeOptions *o) {
 }
 
 // The drawing in the top-left corner, trees around it up to the smallest project size.
-static int cells_from_drawing(const MakeOptions *o, LevelSpec *spec) {
+static int cells_from_drawing(const MakeOptions *o, LevelFixture *fixture) {
     std::ifstream in(o->drawing, std::ios::binary);
     if (!in) return fail("cannot read " + o->drawing);
     std::stringstream text;
@@ -78,8 +78,8 @@ static int cells_from_drawing(const MakeOptions *o, LevelSpec *spec) {
         return fail("the drawing is larger than 2048 x 2048");
     int32_t width = std::max(drawing.width, MAP_SIZE_MIN);
     int32_t height = std::max(drawing.height, MAP_SIZE_MIN);
-    spec->width = std::to_string(width);
-    spec->height = std::to_string(height);
+    fixture->width = std::to_string(width);
+    fixture->height = std::to_string(height);
     for (int32_t x = 0; x < width; x++)
         for (int32_t y = 0; y < height; y++) {
             MapCell cell = {OBJ_TREE, 0, 0};
@@ -87,7 +87,7 @@ static int cells_from_drawing(const MakeOptions *o, LevelSpec *spec) {
                 const LevelCell &c = drawing.cells[(size_t)y * drawing.width + x];
                 cell = {c.object_id, c.long1, c.long2};
             }
-            spec->cells.push_back({x * MAP_ARRAY_SIDE + y, cell});
+            fixture->cells.push_back({x * MAP_ARRAY_SIDE + y, cell});
         }
     return 1;
 }
@@ -98,7 +98,7 @@ static uint32_t next_random(uint64_t *state) {
     return (uint32_t)(*state >> 33);
 }
 
-static int cells_at_random(const MakeOptions *o, LevelSpec *spec) {
+static int cells_at_random(const MakeOptions *o, LevelFixture *fixture) {
     static const int32_t blockers[] = {OBJ_TREE, OBJ_TREE,  OBJ_TREE, OBJ_BUSH, OBJ_PALM,
                                        OBJ_WALL, OBJ_WALL2, OBJ_LAMP, OBJ_FLARE};
     static const int32_t creatures[] = {OBJ_WOLF, OBJ_KNIGHT, OBJ_KNIGHT2};
@@ -125,22 +125,22 @@ static int cells_at_random(const MakeOptions *o, LevelSpec *spec) {
         for (int32_t dy = -1; dy <= 1; dy++)
             cells[(size_t)(middle + dx) * n + middle + dy] = MapCell();
     cells[(size_t)middle * n + middle].object_id = OBJ_START;
-    spec->width = spec->height = std::to_string(n);
+    fixture->width = fixture->height = std::to_string(n);
     for (int32_t x = 0; x < n; x++)
         for (int32_t y = 0; y < n; y++)
-            spec->cells.push_back({x * MAP_ARRAY_SIDE + y, cells[(size_t)x * n + y]});
+            fixture->cells.push_back({x * MAP_ARRAY_SIDE + y, cells[(size_t)x * n + y]});
     return 1;
 }
 
 int main(int argc, char **argv) {
     MakeOptions o;
     if (!parse(argc, argv, &o)) return usage();
-    LevelSpec spec = level_spec_default();
-    spec.settings.shader = o.shader;
+    LevelFixture fixture = level_fixture_default();
+    fixture.settings.shader = o.shader;
     if (!o.title.empty())
-        text_field_set(spec.settings.title, sizeof spec.settings.title, o.title.c_str());
-    if (!(o.random ? cells_at_random(&o, &spec) : cells_from_drawing(&o, &spec))) return 1;
-    Bytes pack = fixture_level(spec);
+        text_field_set(fixture.settings.title, sizeof fixture.settings.title, o.title.c_str());
+    if (!(o.random ? cells_at_random(&o, &fixture) : cells_from_drawing(&o, &fixture))) return 1;
+    Bytes pack = fixture_level(fixture);
     if (pack.empty()) return fail("cannot write the level (no zlib?)");
     if (!file_put(o.out.c_str(), pack)) return fail("cannot write " + o.out);
     return 0;

@@ -25,7 +25,7 @@ class CheckTest : public PlayerFolderTest {
 
     static void SetUpTestSuite() {
         player = file_bytes(MV_PLAYER_EXE);
-        LevelSpec desc = level_spec_default();
+        LevelFixture desc = level_fixture_default();
         text_field_set(desc.settings.title, 50, "Crypt of Tests");
         text_field_set(desc.settings.startMessage, 200, "Find the key!");
         desc.cells.push_back({5 * MAP_ARRAY_SIDE + 5, MapCell{OBJ_START, 0, 0}});

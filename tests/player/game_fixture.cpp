@@ -59,13 +59,13 @@ int fixture_zlib_ready() {
     return g_zlib.zlibLibrary || level_zlib_load(fixture_zlib_path());
 }
 
-LevelSpec level_spec_default() {
-    LevelSpec desc;
+LevelFixture level_fixture_default() {
+    LevelFixture desc;
     game_settings_default(&desc.settings);
     return desc;
 }
 
-Bytes fixture_level(const LevelSpec &desc) {
+Bytes fixture_level(const LevelFixture &desc) {
     if (!fixture_zlib_ready()) return Bytes();
     char name[] = "/tmp/mv_player_level_XXXXXX";
     int fd = mkstemp(name);

@@ -19,23 +19,23 @@ struct FixtureRecord {
 };
 
 // What goes into a level pack. Defaults give a sound 100 x 100 level.
-struct LevelSpec {
+struct LevelFixture {
     std::string width = "100";  // entry 1, as text
     std::string height = "100"; // entry 2, as text
-    GameSettings settings;      // entry 4 (filled with the new-map values by level_spec_default)
+    GameSettings settings;      // entry 4 (filled with the new-map values by level_fixture_default)
     int settings_size = 1298;   // bytes of entry 4 written
     int entries = 5;            // entries written (fewer make a short pack)
     std::vector<std::pair<int, MapCell>> cells; // (x * 2050 + y, cell) written over a new map
 };
 
-LevelSpec level_spec_default();
+LevelFixture level_fixture_default();
 
 // Loads zlib from the system for the pack library (once); returns 1 when it is usable.
 int fixture_zlib_ready();
 // The system's zlib shared object, copied into games as "zlib1.dll".
 std::string fixture_zlib_path();
 
-Bytes fixture_level(const LevelSpec &desc);
+Bytes fixture_level(const LevelFixture &desc);
 // A ZIP archive of stored entries, in the given order.
 Bytes fixture_zip(const std::vector<std::pair<std::string, Bytes>> &entries);
 // Small media files: an RGBA PNG with a colour gradient, a 24-bit BMP, a 1-second WAV tone.

@@ -33,7 +33,7 @@ int32_t setting(const GameSettings &s, size_t offset) {
 }
 
 TEST_F(LevelTest, ReadsSizeCellsSettingsAndTexts) {
-    LevelSpec desc = level_spec_default();
+    LevelFixture desc = level_fixture_default();
     desc.width = "120";
     desc.height = "2048";
     text_field_set(desc.settings.title, 50, std::string(50, 'T').c_str()); // fills the field
@@ -69,7 +69,7 @@ TEST_F(LevelTest, BadSizesAreRefused) {
     // The limits the editor opens projects with: 50..2048.
     const char *bad[] = {"0", "49", "2049", "-5", "abc", "99999999999"};
     for (const char *width : bad) {
-        LevelSpec desc = level_spec_default();
+        LevelFixture desc = level_fixture_default();
         desc.width = width;
         GameLevel level;
         EXPECT_EQ(read(fixture_level(desc), &level), 0) << width;
@@ -77,18 +77,18 @@ TEST_F(LevelTest, BadSizesAreRefused) {
     }
     // The reader was closed after each failure: a sound level reads at once.
     GameLevel level;
-    EXPECT_EQ(read(fixture_level(level_spec_default()), &level), 1) << g_player.error;
+    EXPECT_EQ(read(fixture_level(level_fixture_default()), &level), 1) << g_player.error;
 }
 
 TEST_F(LevelTest, ShortAndOversizedEntries) {
-    LevelSpec desc = level_spec_default();
+    LevelFixture desc = level_fixture_default();
     desc.entries = 4;
     GameLevel level;
     EXPECT_EQ(read(fixture_level(desc), &level), 0);
     EXPECT_NE(g_player.error.find("holds 4 entries"), std::string::npos) << g_player.error;
 
     // Settings from an older, shorter record keep the new-map values for the rest.
-    desc = level_spec_default();
+    desc = level_fixture_default();
     text_field_set(desc.settings.title, 50, "Short");
     desc.settings_size = 650;
     ASSERT_EQ(read(fixture_level(desc), &level), 1) << g_player.error;
@@ -103,7 +103,7 @@ TEST_F(LevelTest, ForeignAndDamagedFilesAreRefused) {
     EXPECT_NE(g_player.error.find(RECORD_MAP ": "), std::string::npos);
     EXPECT_NE(g_player.error.find("not a valid pack file"), std::string::npos) << g_player.error;
 
-    Bytes pack = fixture_level(level_spec_default());
+    Bytes pack = fixture_level(level_fixture_default());
     pack.resize(pack.size() / 2); // the cell entry is cut
     EXPECT_EQ(read(pack, &level), 0);
     EXPECT_NE(g_player.error.find("entry 3 is damaged"), std::string::npos) << g_player.error;

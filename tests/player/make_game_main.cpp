@@ -30,7 +30,7 @@ int main(int argc, char **argv) {
         if (!target) return fprintf(stderr, "player_make_game: unknown %s\n", argv[i]), 2;
         *target = argv[i + 1];
     }
-    LevelSpec desc = level_spec_default();
+    LevelFixture desc = level_fixture_default();
     text_field_set(desc.settings.title, sizeof desc.settings.title, title.c_str());
     text_field_set(desc.settings.startMessage, sizeof desc.settings.startMessage, message.c_str());
     Bytes level = fixture_level(desc);
