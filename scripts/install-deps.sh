@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick libclang-rt-14-dev
   glslang-tools
   libstb-dev dpkg-dev xz-utils
+  debootstrap # scripts/fresh_root.sh and scripts/game_root.sh (CI's fresh root, the bare-root proof)
 )
 # The engine's static libraries (scripts/static-libs.sh) are built from Debian's source packages
 # of the -dev packages installed here (libsdl2-dev also brings the headers of SDL's X11, Wayland
