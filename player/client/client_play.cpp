@@ -52,9 +52,7 @@ static void play_set_effect(GameContent *game) {
 }
 
 static int play_start(GameContent *game, const ScreenOptions *options, PlayState *play) {
-    LevelDesc desc = level_desc_from_game(&game->level);
-    if (!world_build(&play->world, &desc, GAME_SEED))
-        return player_fail(RECORD_MAP ": " + play->world.error);
+    if (!world_build_from_game(&play->world, &game->level)) return 0;
     if (!options->replay.empty() && !replay_load(options->replay.c_str(), &play->replay))
         return player_fail("--replay: " + play->replay.error);
     play->scripted = options->frames > 0 || !options->replay.empty();

@@ -35,11 +35,7 @@ int headless_run(const char *exe, const HeadlessOptions *options, FILE *out) {
         return player_fail("--headless needs --replay FILE or --frames N"), 1;
     GameLevel *level = new GameLevel();
     World *world = new World();
-    int ok = headless_load_level(exe, level);
-    if (ok) {
-        LevelDesc desc = level_desc_from_game(level);
-        ok = world_build(world, &desc, GAME_SEED) || player_fail(RECORD_MAP ": " + world->error);
-    }
+    int ok = headless_load_level(exe, level) && world_build_from_game(world, level);
     delete level; // the world holds all it needs
     if (ok) {
         headless_play(world, &replay, options->frames ? options->frames : replay.total_ticks);

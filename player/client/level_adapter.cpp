@@ -26,3 +26,8 @@ LevelDesc level_desc_from_game(const GameLevel *level) {
     }
     return desc;
 }
+
+int world_build_from_game(World *world, const GameLevel *level) {
+    LevelDesc desc = level_desc_from_game(level);
+    return world_build(world, &desc, GAME_SEED) || player_fail(RECORD_MAP ": " + world->error);
+}

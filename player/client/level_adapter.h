@@ -5,3 +5,6 @@
 
 // A description that reads `level`, which must outlive it.
 LevelDesc level_desc_from_game(const GameLevel *level);
+// Builds the world of a loaded level with the game's seed; 0 with g_player.error naming the
+// level's problem ("Map.MVTC: ...").
+int world_build_from_game(World *world, const GameLevel *level);
