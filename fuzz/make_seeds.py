@@ -214,6 +214,11 @@ def icon_seeds():
     put("icon", "group.bin", group([(16, 16, 8, 100, 1), (32, 32, 32, 400, 2)]))
     put("icon", "plain.elf", elf())
     put("icon", "resources.elf", elf(table))
+    # The resource section marked as holding no bytes, its offset far past any file.
+    nobits = bytearray(elf(table))
+    nobits[-60:-56] = struct.pack("<I", 8)
+    nobits[-40:-32] = struct.pack("<Q", 0xFFFFFFFFFFFFFFFF)
+    put("icon", "nobits_resources.elf", bytes(nobits))
 
 
 # ---- appended records -------------------------------------------------------------------------

@@ -274,4 +274,21 @@ TEST_F(IconResourcesTest, DamagedResourceSectionIsRefused) {
     EXPECT_EQ(read_all(exe), file);
 }
 
+TEST_F(IconResourcesTest, ResourceSectionWithoutBytesIsRefused) {
+    ASSERT_EQ(add_group({40}, 0), 1);
+    std::string file = read_all(exe);
+    // The resource section's header retyped as NOBITS with an offset no file reaches: it holds
+    // nothing, so there is no table to keep, and the offset must never be used.
+    size_t shoff = (uint32_t)get32(file, 40), shnum = (uint16_t)get32(file, 60);
+    size_t header = shoff + 64 * (shnum - 1);
+    put32(&file, header + 4, 8);
+    put32(&file, header + 24, 0xFFFFFFFFu);
+    put32(&file, header + 28, 0xFFFFFFFFu);
+    write_all(exe, file);
+    ResourceTable t;
+    EXPECT_EQ(resources_read(exe.c_str(), &t), 0);
+    EXPECT_EQ(add_group({40}, 0), 0);
+    EXPECT_EQ(read_all(exe), file);
+}
+
 } // namespace

@@ -321,7 +321,8 @@ static int elf_read_sections(const ByteSource *s, const unsigned char *h, ElfLay
         int has_bytes = sec.type != SHT_NULL_TYPE && sec.type != SHT_NOBITS_TYPE;
         if (has_bytes && !range_inside(sec.offset, sec.size, s->length))
             return fail("section " + int_to_text(i) + " lies outside the file");
-        if (!has_bytes) sec.size = 0;
+        // A section without bytes keeps no place in the file; its offset is never used.
+        if (!has_bytes) sec.offset = sec.size = 0;
         elf->sections.push_back(sec);
     }
     elf->shstrndx = (int)shstrndx;
