@@ -20,6 +20,9 @@ LevelDesc level_desc_from_game(const GameLevel *level) {
                level->cells.size() == (size_t)level->width * (size_t)level->height;
     desc.cell = fits ? level_cell : nullptr;
     desc.context = level;
+    const GameSettings &g = level->settings;
+    desc.rules = {g.winKillAll,       g.winKillCount, g.winLifeSeconds,
+                  g.winTreasureCount, g.winReachEnd,  g.cheats};
     for (const CellString &s : level->strings) {
         std::string text = text_field_get(s.text, sizeof s.text);
         if (!text.empty()) desc.texts.push_back({s.x, s.y, text});

@@ -56,8 +56,8 @@ enum GameAction : uint32_t {
     ACTION_STRAFE_LEFT = 1u << 4,  // step to the left of the heading
     ACTION_STRAFE_RIGHT = 1u << 5, // step to the right
     ACTION_RUN = 1u << 6,          // walking moves at the run speed
-    ACTION_ATTACK = 1u << 7,       // swing the sword (no effect yet)
-    ACTION_USE = 1u << 8,          // open or use what is in front (no effect yet)
+    ACTION_ATTACK = 1u << 7,       // swing the sword
+    ACTION_USE = 1u << 8,          // open or use what is in front (a chest, a locked gate)
 };
 
 // What the player does during one tick. Keys and buttons become actions; the mouse and a
@@ -82,6 +82,17 @@ struct LevelText {
     std::string text; // bytes of the game's code page
 };
 
+// The designer's Game Options that the rules need; the rest (messages, blood, sound) is the
+// client's business.
+struct GameRules {
+    int32_t win_kill_all;       // 1: every creature must die
+    int32_t win_kill_count;     // creatures to kill, 0 off
+    int32_t win_life_seconds;   // seconds of play to survive, 0 off
+    int32_t win_treasure_count; // chests to open, 0 off
+    int32_t win_reach_end;      // 1: the hero must walk onto an end cell
+    int32_t cheats;             // 1: typed codes work
+};
+
 // The level as the world's builder reads it, whatever file it came from.
 struct LevelDesc {
     int32_t width;  // columns, 1..GAME_MAP_SIDE_MAX
@@ -90,6 +101,7 @@ struct LevelDesc {
     void (*cell)(const void *context, int32_t x, int32_t y, LevelCell *out);
     const void *context;          // handed to `cell`
     std::vector<LevelText> texts; // message texts; texts of cells that are no sign are ignored
+    GameRules rules;              // win conditions and switches; all 0: no goal, no cheats
 };
 
 // What walks about.
@@ -102,12 +114,25 @@ enum EntityKind : uint8_t {
 
 // The animation an entity plays; the renderer picks the model's animation set by it.
 enum EntityAnim : uint8_t {
-    ANIM_IDLE = 0, // standing
-    ANIM_WALK = 1, // moving at walk speed
-    ANIM_RUN = 2,  // moving at run speed
+    ANIM_IDLE = 0,   // standing
+    ANIM_WALK = 1,   // moving at walk speed
+    ANIM_RUN = 2,    // moving at run speed
+    ANIM_ATTACK = 3, // a sword swing or a creature's blow
+    ANIM_HIT = 4,    // flinching from a blow
+    ANIM_DIE = 5,    // falling; the last frame holds
+    ANIM_WON = 6,    // the hero's hands up
 };
 
-// The hero or a creature. Creatures only stand and idle for now.
+// What a creature is doing; the hero stays CREATURE_IDLE.
+enum CreatureState : uint8_t {
+    CREATURE_IDLE = 0,   // near its home cell, not seeing the hero
+    CREATURE_CHASE = 1,  // going for the hero along its path
+    CREATURE_ATTACK = 2, // next to the hero, striking
+    CREATURE_RETURN = 3, // lost the hero, walking home
+    CREATURE_DEAD = 4,   // died at dead_tick; fades, never acts again
+};
+
+// The hero or a creature.
 struct Entity {
     EntityKind kind;        // what it is
     EntityAnim anim;        // what it plays
@@ -119,6 +144,16 @@ struct Entity {
     int32_t home_x, home_y; // the cell it started on
     int32_t life;           // life left; creatures take the cell's long1
     int32_t attack;         // a creature's cell long2; the hero's 0
+    CreatureState state;    // a creature's mind
+    int32_t state_tick;     // tick the state began
+    int32_t strike_tick;    // tick the swing or blow under way began, -1 none
+    int32_t next_strike;    // earliest tick of the next swing or blow
+    int32_t hurt_tick;      // tick it was last hurt, -1 never
+    int32_t dead_tick;      // tick it died, -1 alive
+    int32_t seen_tick;      // a creature: tick it last saw the hero, -1 never
+    int32_t cell;           // index of the cell it stands in, to notice entering another
+    int32_t goal_cell;      // a creature: index of the next cell on its way, -1 none
+    int32_t plan_tick;      // a creature: tick its way is planned again
 };
 
 // Values of the few cells whose object uses them (spikes, bombs, lifepacks, beamers, signs).
@@ -127,6 +162,77 @@ struct CellExtra {
     int32_t long1; // the cell's first value
     int32_t long2; // the cell's second value
     int32_t text;  // index into World.texts, -1 none
+};
+
+// What happened during a tick, for the client's sounds and effects. Positions in units.
+enum GameEventKind : uint8_t {
+    EVENT_SWING,     // the hero swung (entity 0)
+    EVENT_HIT,       // `entity` was hurt by `value`
+    EVENT_DIE,       // `entity` died
+    EVENT_KEY,       // a key was picked up
+    EVENT_LIFE,      // a lifepack gave `value` life
+    EVENT_CHEST,     // a chest was opened
+    EVENT_GATE,      // a locked gate was opened
+    EVENT_LOCKED,    // the hero walked into a locked gate without a key
+    EVENT_FUSE,      // a bomb's fuse was lit
+    EVENT_EXPLOSION, // a bomb went off
+    EVENT_BEAM,      // the hero was beamed from (x, y)
+    EVENT_BOX_PUSH,  // a wood box slid one cell
+    EVENT_BOX_BREAK, // a bomb broke a wood box
+    EVENT_NOTICE,    // creature `entity` saw the hero
+    EVENT_STRIKE,    // creature `entity` struck at the hero
+    EVENT_CHEAT,     // a typed code took effect; `value` is its CheatCode
+    EVENT_WON,       // the goals hold
+    EVENT_LOST,      // the hero died
+};
+
+struct GameEvent {
+    GameEventKind kind; // what
+    int32_t entity;     // who, -1 none
+    int32_t x, y;       // where, units
+    int32_t value;      // how much (damage, life) or which
+};
+
+// A cell that changed during the game, kept for the client's animations (a gate swinging open,
+// a chest lid, a box sliding, a bomb's smoke).
+enum CellChangeKind : uint8_t {
+    CHANGE_GATE_OPENED,  // a locked gate opened
+    CHANGE_CHEST_OPENED, // a chest was opened; it stays and still blocks
+    CHANGE_BOX_MOVED,    // a wood box arrived from cell `from`
+    CHANGE_BOX_BROKEN,   // a bomb broke the wood box that stood here
+    CHANGE_BOMB_GONE,    // a bomb exploded here
+};
+
+struct CellChange {
+    int32_t index;       // the cell, y * width + x
+    int32_t tick;        // when
+    CellChangeKind kind; // what
+    int32_t from;        // CHANGE_BOX_MOVED: the cell it came from; otherwise -1
+};
+
+// A burning fuse.
+struct LitBomb {
+    int32_t index;        // the bomb's cell
+    int32_t explode_tick; // when it goes off
+};
+
+// The win conditions, in the order the HUD lists them.
+enum GoalKind : uint8_t {
+    GOAL_KILL_ALL,   // "kill all creatures"
+    GOAL_KILL_COUNT, // "kill N creatures"
+    GOAL_SURVIVE,    // "life N sec"
+    GOAL_TREASURE,   // "pick N treasure chests"
+    GOAL_REACH_END,  // "walk to End"
+    GOAL_KIND_COUNT
+};
+
+// One condition that is on, as it stands.
+struct GoalStatus {
+    GoalKind kind;
+    int32_t done;     // kills, chests, ticks survived, or 1 when the end was reached
+    int32_t need;     // what must be reached (ticks for GOAL_SURVIVE)
+    int32_t holds;    // 1: met now
+    int32_t possible; // 0: the level can never meet it (too few creatures or chests, no end)
 };
 
 enum GameResult : uint8_t {
@@ -154,6 +260,23 @@ struct World {
     char typed[GAME_TYPED_KEEP]; // the latest typed characters, oldest first, NUL-padded
     uint64_t rng;                // the generator's state
     std::string error;           // why world_build failed
+    // The rules and how the hero stands by them.
+    GameRules rules;                 // from the level
+    int32_t keys, kills, treasure;   // keys held, creatures killed, chests opened
+    int32_t creatures_total;         // creatures the level has
+    int32_t chests_total;            // chests the level has
+    int32_t end_cells;               // end cells the level has
+    int32_t reached_end;             // 1 once the hero entered an end cell
+    int32_t result_tick;             // tick the game was won or lost, -1 playing
+    int32_t hero_cell;               // index of the cell the hero stands in
+    int32_t beamer_hold;             // beamer cell arrived on, -1 none: it waits for leaving
+    int32_t prick_next;              // tick the spikes under the hero bite again
+    int32_t sign;                    // index into texts of the sign shown, -1 none
+    int32_t invulnerable;            // cheat: nothing hurts the hero
+    int32_t map_view;                // cheat: the client shows the whole map from above
+    std::vector<LitBomb> bombs;      // fuses burning, in lighting order
+    std::vector<CellChange> changes; // cells changed during the game, oldest first
+    std::vector<GameEvent> events;   // what happened during the last tick only
 };
 
 #define GAME_BUCKET 16 // cells on a side of a creature-index block
@@ -178,6 +301,12 @@ void world_entity_place(World *world, int32_t index, int32_t x, int32_t y);
 // Cell of a position in units (floor division).
 int32_t world_unit_cell(int32_t units);
 
+// Takes creature `index` out of the creature index (it died): nothing collides with it any more.
+void world_entity_unfile(World *world, int32_t index);
+// Adds an event of the current tick.
+void world_event(World *world, GameEventKind kind, int32_t entity, int32_t x, int32_t y,
+                 int32_t value);
+
 // ---- Ticks (game_tick.cpp) ----------------------------------------------------------------------
 
 // One step of 1/60 s with what the player held during it.
@@ -192,6 +321,38 @@ GameInput game_input_none();
 void hero_move(World *world, int32_t dx, int32_t dy);
 // 1 when a circle of `radius` at (x, y) overlaps a blocking cell or the outside of the map.
 int world_circle_blocked(const World *world, int32_t x, int32_t y, int32_t radius);
+
+// ---- Objects (game_objects.cpp) -----------------------------------------------------------------
+
+// Entity `entity` has just entered cell `index`: pick-ups, spikes, beamers, the end for the hero;
+// a bomb's fuse for anyone.
+void objects_entered(World *world, int32_t entity, int32_t index);
+// The hero's cell rules of one tick: entering, spikes that bite again, the sign in reach.
+void objects_hero_tick(World *world, const GameInput *input);
+// Burning fuses: explosions, their damage and broken boxes.
+void bombs_tick(World *world);
+
+// ---- Fighting (game_combat.cpp) -----------------------------------------------------------------
+
+// The hero's sword: starts a swing when asked and free, hits at the swing's middle.
+void hero_attack_tick(World *world, const GameInput *input);
+// Entity `index` loses `amount` life (nothing when dead or, for the hero, invulnerable); at 0 it
+// dies: a creature counts as a kill and leaves the creature index, the hero loses the game.
+void entity_damage(World *world, int32_t index, int32_t amount);
+
+// ---- Creatures (game_creatures.cpp) -------------------------------------------------------------
+
+// Every creature near the hero thinks and moves; far ones sleep.
+void creatures_tick(World *world);
+
+// ---- Goals (game_goals.cpp) ---------------------------------------------------------------------
+
+// The conditions that are on, in GoalKind order; returns how many.
+int32_t world_goals(const World *world, GoalStatus out[GOAL_KIND_COUNT]);
+// Wins the game when every condition that is on holds (none on: never).
+void goals_tick(World *world);
+// Typed codes, when the level allows cheats.
+void cheats_tick(World *world);
 
 // ---- Numbers (game_math.cpp) --------------------------------------------------------------------
 

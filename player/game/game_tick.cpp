@@ -82,11 +82,21 @@ GameInput game_input_none() {
     return input;
 }
 
+// Once won or lost nothing acts any more; animations and fading bodies go on with the tick.
 void game_tick(World *world, const GameInput *input) {
     if (world->entities.empty()) return; // a world that failed to build stays as it is
+    world->events.clear();               // only this tick's
     entities_remember(world);            // the previous state, for drawing between ticks
-    hero_turn(world, input);             // face, then the turn keys
-    hero_walk(world, input);             // step, pushed out of walls and creatures
-    typed_keep(world, input);            // the latest characters
+    if (world->result == RESULT_PLAYING) {
+        typed_keep(world, input);        // the latest characters
+        cheats_tick(world);              // typed codes
+        hero_turn(world, input);         // face, then the turn keys
+        hero_walk(world, input);         // step, pushed out of walls and creatures; boxes slide
+        hero_attack_tick(world, input);  // the sword
+        objects_hero_tick(world, input); // what the hero's cell does
+        bombs_tick(world);               // fuses and explosions
+        creatures_tick(world);           // the creatures near the hero
+        goals_tick(world);               // won?
+    }
     world->tick++;
 }

@@ -70,6 +70,8 @@ static Entity entity_at_cell(EntityKind kind, int32_t x, int32_t y, int32_t head
     e.y = e.prev_y = y * GAME_UNIT + GAME_UNIT / 2;
     e.heading = e.prev_heading = heading;
     e.home_x = x, e.home_y = y;
+    e.strike_tick = e.hurt_tick = e.dead_tick = e.seen_tick = e.goal_cell = -1;
+    e.cell = -1; // set with the world's width below
     return e;
 }
 
@@ -99,6 +101,19 @@ static void buckets_build(World *world) {
         const Entity &e = world->entities[i];
         world->buckets[bucket_of(world, e.x, e.y)].push_back((int32_t)i);
     }
+}
+
+void world_entity_unfile(World *world, int32_t index) {
+    if (index < 1 || index >= (int32_t)world->entities.size()) return;
+    const Entity &e = world->entities[(size_t)index];
+    std::vector<int32_t> &bucket = world->buckets[bucket_of(world, e.x, e.y)];
+    auto it = std::find(bucket.begin(), bucket.end(), index);
+    if (it != bucket.end()) bucket.erase(it);
+}
+
+void world_event(World *world, GameEventKind kind, int32_t entity, int32_t x, int32_t y,
+                 int32_t value) {
+    world->events.push_back({kind, entity, x, y, value});
 }
 
 void world_entity_place(World *world, int32_t index, int32_t x, int32_t y) {
@@ -147,6 +162,15 @@ static void world_attach_texts(World *world, const LevelDesc *level) {
     }
 }
 
+// What the goals can count on: creatures, chests and end cells.
+static void world_count_goals(World *world) {
+    world->creatures_total = (int32_t)world->entities.size() - 1;
+    for (uint8_t id : world->cells) {
+        world->chests_total += id == OBJ_TREASURE;
+        world->end_cells += id == OBJ_END;
+    }
+}
+
 // ---- The start ----------------------------------------------------------------------------------
 
 // Free cells in a row from (x, y) along direction d, up to GAME_START_REACH.
@@ -175,6 +199,7 @@ static void world_place_hero(World *world, const StartSearch *search) {
     Entity hero = entity_at_cell(ENTITY_HERO, x, y, start_heading(world, x, y));
     hero.life = GAME_HERO_LIFE;
     world->entities[0] = hero;
+    world->hero_cell = index;
     if (search->start >= 0) return;
     world->no_start_cell = 1;
     world->notice = "No start cell: starting at " + std::to_string(x) + ", " + std::to_string(y);
@@ -191,6 +216,8 @@ int world_build(World *world, const LevelDesc *level, uint64_t seed) {
     world->width = level->width, world->height = level->height;
     world->cells.assign((size_t)world->width * world->height, OBJ_WEED);
     world->rng = seed;
+    world->rules = level->rules;
+    world->result_tick = world->beamer_hold = world->sign = -1;
     world->entities.push_back(Entity()); // the hero's place, filled once the start is known
     StartSearch search = {-1, -1};
     for (int32_t y = 0; y < world->height; y++)
@@ -201,5 +228,8 @@ int world_build(World *world, const LevelDesc *level, uint64_t seed) {
     world_attach_texts(world, level);
     world_place_hero(world, &search);
     buckets_build(world);
+    world_count_goals(world);
+    for (Entity &e : world->entities)
+        e.cell = world_unit_cell(e.y) * world->width + world_unit_cell(e.x);
     return 1;
 }

@@ -14,9 +14,11 @@ static void put_text(std::vector<uint8_t> *out, const std::string &text) {
 }
 
 static void put_entity(std::vector<uint8_t> *out, const Entity &e) {
-    const int32_t fields[] = {e.kind,   e.anim,   e.anim_start,   e.x,      e.y,      e.heading,
-                              e.prev_x, e.prev_y, e.prev_heading, e.home_x, e.home_y, e.life,
-                              e.attack};
+    const int32_t fields[] = {
+        e.kind,      e.anim,      e.anim_start,   e.x,           e.y,           e.heading,
+        e.prev_x,    e.prev_y,    e.prev_heading, e.home_x,      e.home_y,      e.life,
+        e.attack,    e.state,     e.state_tick,   e.strike_tick, e.next_strike, e.hurt_tick,
+        e.dead_tick, e.seen_tick, e.cell,         e.goal_cell,   e.plan_tick};
     for (int32_t f : fields) put32(out, (uint32_t)f);
 }
 
@@ -46,4 +48,24 @@ void world_state_bytes(const World *world, std::vector<uint8_t> *out) {
     out->insert(out->end(), world->typed, world->typed + GAME_TYPED_KEEP);
     put32(out, (uint32_t)world->rng);
     put32(out, (uint32_t)(world->rng >> 32));
+    const GameRules &r = world->rules;
+    for (int32_t f : {r.win_kill_all,      r.win_kill_count,
+                      r.win_life_seconds,  r.win_treasure_count,
+                      r.win_reach_end,     r.cheats,
+                      world->keys,         world->kills,
+                      world->treasure,     world->creatures_total,
+                      world->chests_total, world->end_cells,
+                      world->reached_end,  world->result_tick,
+                      world->hero_cell,    world->beamer_hold,
+                      world->prick_next,   world->sign,
+                      world->invulnerable, world->map_view})
+        put32(out, (uint32_t)f);
+    put32(out, (uint32_t)world->bombs.size());
+    for (const LitBomb &b : world->bombs) put32(out, (uint32_t)b.index), put32(out, b.explode_tick);
+    put32(out, (uint32_t)world->changes.size());
+    for (const CellChange &c : world->changes)
+        for (int32_t f : {c.index, c.tick, (int32_t)c.kind, c.from}) put32(out, (uint32_t)f);
+    put32(out, (uint32_t)world->events.size());
+    for (const GameEvent &e : world->events)
+        for (int32_t f : {(int32_t)e.kind, e.entity, e.x, e.y, e.value}) put32(out, (uint32_t)f);
 }
