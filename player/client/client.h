@@ -38,6 +38,19 @@ struct CameraRig {
     float target[3]; // what it looks at (3D)
 };
 
+// The player's own settings, kept per game in the user's config folder and changed in the
+// Options menu. Read by every part of the client.
+struct PlayerOptions {
+    int32_t music_volume;      // 0..100
+    int32_t effects_volume;    // 0..100
+    int32_t mouse_sensitivity; // percent of the normal turn per pixel, 25..400
+    int32_t view_distance;     // cells to the far fog, 15..60
+    int32_t fullscreen;        // 1: desktop fullscreen
+    int32_t mouse_always;      // 1: the mouse turns without holding the right button
+};
+
+extern PlayerOptions g_options;
+
 // Device state the client keeps between frames.
 struct ClientInput {
     int mouse_always; // 1: the mouse turns without the right button

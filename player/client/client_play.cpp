@@ -23,6 +23,9 @@ static const char *const k_effect_files[] = {
     "PSPs_sharp.hlsl", "PSPs_oldscool.hlsl",   "PS_block_waves.hlsl", "POST_WATER_EFFECT.hlsl",
 };
 
+// The defaults until the options file is read.
+PlayerOptions g_options = {70, 80, 100, 30, 0, 0};
+
 // One game in the window; lives from client_play's start to its end.
 struct PlayState {
     World world;                 // the simulation

@@ -102,6 +102,8 @@ struct LevelDesc {
     const void *context;          // handed to `cell`
     std::vector<LevelText> texts; // message texts; texts of cells that are no sign are ignored
     GameRules rules;              // win conditions and switches; all 0: no goal, no cheats
+    int32_t start_given;          // 1: the hero starts on (start_x, start_y), not the start cell
+    int32_t start_x, start_y;     // a start asked for from outside (the editor's test play)
 };
 
 // What walks about.
