@@ -25,6 +25,8 @@
 #define MENU_ITEM_ABOUT        6
 #define MENU_ITEM_HELP         7
 #define MENU_ITEM_GAME_OPTIONS 8
+#define MENU_ITEM_SAVE         20 // File > Save (Ctrl+S)
+#define MENU_ITEM_RECENT_FIRST 40 // File > the recent files, newest first: 40..47
 
 // Window flags
 #define WINDOW_FLAGS_MAIN   0x00CA0001 // caption, system menu, minimise box, centred

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -19,6 +20,8 @@
 #include "src/map_model.h"
 #include "src/map_view.h"
 #include "src/palette.h"
+#include "src/background_save.h"
+#include "src/project_session.h"
 #include "src/project_file.h"
 #include "src/work_folder.h"
 #include "toolkit/files.h"
@@ -35,8 +38,9 @@
 
 ShellState g_shell;
 
-// Set by a termination signal (logout, Ctrl+C in a terminal): the loop then ends as if Quit had
-// been chosen, so the work folder is removed as at a normal exit.
+// Set by a termination signal (logout, Ctrl+C in a terminal): the loop then ends without a
+// prompt, after a recovery copy of unsaved changes, and the work folder is removed as at a
+// normal exit.
 static volatile std::sig_atomic_t g_stop_signal;
 
 // ---- Start-up -----------------------------------------------------------------------------------
@@ -77,10 +81,16 @@ static void shell_load_sprites() {
         sprite_catch(n, picture_data(n), picture_size(n));
 }
 
-// The first argument, every quotation mark removed, is opened without a dialog.
+// The first argument, every quotation mark removed, is opened without a dialog, unless the user
+// restores a recovery copy instead.
 static void shell_open_command_line() {
     g_shell.commandLineFile = text_replace(text_c(program_argument()), "\"", "");
-    if (!g_shell.commandLineFile.empty()) project_open(g_shell.commandLineFile.c_str());
+    session_start(g_shell.commandLineFile.c_str());
+}
+
+static int64_t shell_now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 int editor_start(int argc, char **argv) {
@@ -114,9 +124,10 @@ int editor_pass() {
         if (g_shell.lastEvent == EVENT_NONE) break;
         DispatchEvent(g_shell.lastEvent, (int32_t)g_shell.lastEventWindow);
         if (g_shell.lastEventWindow == WINDOW_MAIN && g_shell.lastEvent == EVENT_CLOSE_WINDOW)
-            g_shell.quitRequested = 1;
+            session_quit();
     }
-    if (g_stop_signal) g_shell.quitRequested = 1;
+    if (g_stop_signal && !g_shell.quitRequested) session_terminate();
+    session_pass(shell_now_ms());
     map_input();
     map_draw();
     return g_shell.quitRequested ? 0 : 1;
@@ -126,7 +137,8 @@ int editor_pass() {
 
 void editor_stop() {
     if (!g_shell.running) return;
-    ZPAC_End(); // frees its buffers and unloads zlib before the folder goes
+    save_job_wait(); // a save that is still running finishes before anything goes
+    ZPAC_End();      // frees its buffers and unloads zlib before the folder goes
     window_close(WINDOW_MAIN);
     RemoveWorkFolder();
     libraries_stop();

@@ -242,7 +242,7 @@ int game_options_handle(int32_t event) {
 
 // ---- Saving and closing -------------------------------------------------------------------------
 
-void game_options_save() {
+static void game_options_take() {
     for (const TextBinding &t : TEXT_BINDINGS)
         text_field_set(settings_text(t.offset), t.size, gadget_get_text(t.gadget).c_str());
     for (const StateBinding &s : STATE_BINDINGS) {
@@ -256,6 +256,12 @@ void game_options_save() {
         if (gadget_get_state(c.check)) count = text_to_int(gadget_get_text(c.field).c_str());
         settings_set_int(c.offset, (int32_t)count); // low 32 bits
     }
+}
+
+void game_options_save() {
+    const GameSettings before = g_map.settings;
+    game_options_take();
+    if (std::memcmp(&before, &g_map.settings, sizeof before) != 0) map_mark_modified();
 }
 
 void game_options_close() {

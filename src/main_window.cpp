@@ -3,6 +3,7 @@
 #include "src/main_window.h"
 
 #include <string>
+#include <vector>
 
 #include "gfx/image.h"
 #include "gfx/input.h"
@@ -16,6 +17,8 @@
 #include "src/map_model.h"
 #include "src/palette.h"
 #include "src/project_file.h"
+#include "src/project_session.h"
+#include "src/recent_files.h"
 #include "toolkit/gadget.h"
 #include "toolkit/menu.h"
 #include "toolkit/requesters.h"
@@ -37,7 +40,7 @@
     "Edit > Game Options sets the title, messages and win conditions; File > Export makes the "    \
     "game."
 
-enum MenuLine { MENU_LINE_TITLE, MENU_LINE_ITEM, MENU_LINE_SEPARATOR };
+enum MenuLine { MENU_LINE_TITLE, MENU_LINE_ITEM, MENU_LINE_SEPARATOR, MENU_LINE_RECENT };
 
 struct MenuRow {
     MenuLine line;    // what the row adds
@@ -51,9 +54,11 @@ static const MenuRow MENU_ROWS[] = {
     {MENU_LINE_ITEM, MENU_ITEM_NEW, "New"},
     {MENU_LINE_SEPARATOR, 0, nullptr},
     {MENU_LINE_ITEM, MENU_ITEM_LOAD, "Load"},
+    {MENU_LINE_ITEM, MENU_ITEM_SAVE, "Save\tCtrl+S"},
     {MENU_LINE_ITEM, MENU_ITEM_SAVE_AS, "Save As"},
     {MENU_LINE_ITEM, MENU_ITEM_EXPORT, "Export"},
     {MENU_LINE_SEPARATOR, 0, nullptr},
+    {MENU_LINE_RECENT, 0, nullptr}, // the recent files and a separator, when there are any
     {MENU_LINE_ITEM, MENU_ITEM_QUIT, "Quit"},
     {MENU_LINE_TITLE, 0, "Edit"},
     {MENU_LINE_ITEM, MENU_ITEM_RESIZE, "Resize"},
@@ -65,13 +70,32 @@ static const MenuRow MENU_ROWS[] = {
 
 // ---- Building -----------------------------------------------------------------------------------
 
+// "1 level.MVTC  (/home/me/maps)": the name first, so that the list reads at a glance.
+static std::string recent_label(int index, const std::string &path) {
+    size_t slash = path.find_last_of('/');
+    std::string name = path.substr(slash + 1), folder = path.substr(0, slash);
+    return std::to_string(index + 1) + " " + name + "  (" + (folder.empty() ? "/" : folder) + ")";
+}
+
+static void main_window_add_recent() {
+    std::vector<std::string> list = recent_files_load();
+    for (size_t i = 0; i < list.size(); i++)
+        menu_item(MENU_ITEM_RECENT_FIRST + (int)i, recent_label((int)i, list[i]).c_str());
+    if (!list.empty()) menu_separator();
+}
+
 static void main_window_build_menu() {
     if (!menu_create(MENU_MAIN, window_handle(WINDOW_MAIN), MENU_STYLE_IMAGE)) return;
     for (const MenuRow &row : MENU_ROWS) {
         if (row.line == MENU_LINE_TITLE) menu_title(row.text);
         if (row.line == MENU_LINE_ITEM) menu_item(row.id, row.text);
         if (row.line == MENU_LINE_SEPARATOR) menu_separator();
+        if (row.line == MENU_LINE_RECENT) main_window_add_recent();
     }
+}
+
+void main_window_refresh_recent() {
+    if (menu_handle(MENU_MAIN)) main_window_build_menu();
 }
 
 static void main_window_build_gadgets() {
@@ -128,21 +152,22 @@ void menu_run(int32_t item) {
     int64_t width = 0, height = 0;
     switch (item) {
     case MENU_ITEM_NEW:
-        ask_map_size(&width, &height);
-        map_new(width, height);
-        map_input_release_lock();
+        session_new();
         break;
     case MENU_ITEM_LOAD:
-        if (project_open("")) map_input_release_lock();
+        session_load("");
+        break;
+    case MENU_ITEM_SAVE:
+        session_save(0, 0);
         break;
     case MENU_ITEM_SAVE_AS:
-        project_save("");
+        session_save(1, 0);
         break;
     case MENU_ITEM_EXPORT:
         ExportGame();
         break;
     case MENU_ITEM_QUIT:
-        g_shell.quitRequested = 1;
+        session_quit();
         break;
     case MENU_ITEM_RESIZE:
         ask_map_size(&width, &height);
@@ -159,6 +184,8 @@ void menu_run(int32_t item) {
         ShowAbout();
         break;
     default:
+        if (item >= MENU_ITEM_RECENT_FIRST && item < MENU_ITEM_RECENT_FIRST + RECENT_FILE_MAX)
+            session_open_recent(item - MENU_ITEM_RECENT_FIRST);
         break;
     }
     menu_forget_clicks();

@@ -11,6 +11,9 @@ void BuildMainWindow();
 // Events of other windows are ignored. Returns 0.
 int DispatchEvent(int32_t event, int32_t window);
 
+// Rebuilds the menu bar so that its recent files match the stored list.
+void main_window_refresh_recent();
+
 // Runs the operation of a menu item id; ids without an operation do nothing.
 void menu_run(int32_t item);
 

@@ -133,10 +133,12 @@ static void properties_show(int32_t cx, int32_t cy, const CatalogueEntry &entry)
 // While a cell is locked the fields are the user's: their values go into the cell every frame.
 static void properties_take(int32_t cx, int32_t cy, const CatalogueEntry &entry) {
     MapCell *cell = map_cell(cx, cy);
+    const MapCell before = *cell;
     if (!entry.long1_label.empty())
         cell->long1 = (int32_t)text_to_int(gadget_get_text(GADGET_LONG1_FIELD).c_str());
     if (!entry.long2_label.empty())
         cell->long2 = (int32_t)text_to_int(gadget_get_text(GADGET_LONG2_FIELD).c_str());
+    if (cell->long1 != before.long1 || cell->long2 != before.long2) map_mark_modified();
     if (!entry.string_label.empty())
         cell_string_store(cx, cy, gadget_get_text(GADGET_STRING_FIELD).c_str());
 }

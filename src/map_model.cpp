@@ -79,8 +79,31 @@ static void map_set_size(int64_t width, int64_t height) {
     g_map.edit.view_y = 0;
 }
 
+// ---- Unsaved changes ----------------------------------------------------------------------------
+
+void map_mark_modified() {
+    g_map.change_count++;
+}
+
+int map_is_modified() {
+    return g_map.change_count != g_map.saved_count;
+}
+
+uint64_t map_change_count() {
+    return g_map.change_count;
+}
+
+void map_mark_saved(uint64_t at) {
+    g_map.saved_count = at;
+}
+
+void map_mark_saved_now() {
+    g_map.saved_count = g_map.change_count;
+}
+
 void map_new(int64_t width, int64_t height) {
     if (!map_start()) return;
+    map_mark_modified();
     map_set_size(width, height);
     int32_t w = g_map.map_width, h = g_map.map_height;
     for (int32_t x = 0; x < w; x++) {
@@ -96,6 +119,7 @@ void map_new(int64_t width, int64_t height) {
 }
 
 void map_resize(int64_t width, int64_t height) {
+    map_mark_modified();
     map_set_size(width, height);
     map_tally_invalidate(); // cells enter or leave the map
 }
@@ -142,6 +166,7 @@ void map_set_object(int32_t x, int32_t y, int32_t object_id) {
         if (tally_tracks(cell->object_id)) t.count[cell->object_id]--;
         if (tally_tracks(object_id)) t.count[object_id]++;
     }
+    if (cell->object_id != object_id) map_mark_modified();
     cell->object_id = object_id;
     if (object_id == OBJ_START) {
         t.start_x = x;
@@ -178,6 +203,7 @@ static int tally_replace_known_cell(int32_t from, int32_t to) {
 
 void map_replace_object(int32_t from, int32_t to) {
     if (!g_map.cells) return;
+    if (from != to) map_mark_modified(); // at worst a change that changed nothing
     if (tally_tracks(from)) {
         tally_refresh();
         if (g_map.tally.count[from] == 0 || tally_replace_known_cell(from, to)) return;
@@ -220,7 +246,10 @@ static int cell_string_is_free(const CellString &r) {
 }
 
 void cell_string_free(CellString *record) {
-    if (record) std::memset(record, 0, sizeof *record);
+    if (!record) return;
+    static const CellString free_record = {};
+    if (std::memcmp(record, &free_record, sizeof *record) != 0) map_mark_modified();
+    std::memset(record, 0, sizeof *record);
 }
 
 int cell_string_store(int32_t x, int32_t y, const char *text) {
@@ -229,9 +258,11 @@ int cell_string_store(int32_t x, int32_t y, const char *text) {
         if (cell_string_is_free(g_map.cell_strings.records[i]))
             record = &g_map.cell_strings.records[i];
     if (!record) return 0;
+    CellString before = *record;
     record->x = x;
     record->y = y;
     text_field_set(record->text, sizeof record->text, text);
+    if (std::memcmp(&before, record, sizeof before) != 0) map_mark_modified();
     return 1;
 }
 

@@ -88,6 +88,8 @@ struct Map {
     GameSettings settings;        // game options
     int started;                  // map_start ran
     ObjectTally tally;            // object counts for placement rules
+    uint64_t change_count;        // changes to the project so far (map_mark_modified)
+    uint64_t saved_count;         // change_count the project file on disk matches
 };
 
 extern Map g_map;
@@ -98,6 +100,17 @@ extern Map g_map;
 // object 0). Returns 1, or 0 when the memory is not there. Calling it again does nothing.
 int map_start();
 void map_stop(); // releases the cell array
+
+// ---- Unsaved changes ----------------------------------------------------------------------------
+
+// Every change to the project (cells, cell values and texts, size, game options) calls this
+// once; whatever else edits the project must call it too. The editor counts changes rather than
+// keeping a flag, so that a save taken from a snapshot marks as saved only what it holds.
+void map_mark_modified();
+int map_is_modified();            // 1 while there are changes the file on disk lacks
+uint64_t map_change_count();      // the count a snapshot records
+void map_mark_saved(uint64_t at); // the file now holds every change up to `at`
+void map_mark_saved_now();        // after New, Load and a save of the project itself
 
 // ---- Cells --------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@ static const char *nz(const char *s) {
 
 static int headless_message(const char *title, const char *text, int flags) {
     std::fprintf(stderr, "%s: %s\n", nz(title), nz(text));
+    if ((flags & 0xF) == REQ_SAVE_DISCARD) return REQ_ANSWER_CANCEL; // keeps everything
     return (flags & 0xF) == REQ_YES_NO ? REQ_ANSWER_NO : REQ_ANSWER_OK;
 }
 

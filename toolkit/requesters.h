@@ -5,9 +5,12 @@
 
 // message_requester flags and answers
 #define REQ_YES_NO           4
+#define REQ_SAVE_DISCARD     7 // "Save" (answers Yes), "Don't save" (No), "Cancel" (Cancel)
 #define REQ_ICON_STOP        16
+#define REQ_ICON_QUESTION    32
 #define REQ_ICON_EXCLAMATION 48
 #define REQ_ANSWER_OK        1
+#define REQ_ANSWER_CANCEL    2
 #define REQ_ANSWER_YES       6
 #define REQ_ANSWER_NO        7
 

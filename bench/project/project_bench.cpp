@@ -1,5 +1,7 @@
-// Saving and opening projects: a new 100 x 100 map and a full 2048 x 2048 map of varied objects.
-// Every save compresses the whole 50 MB cell entry at level 9, whatever the map's size.
+// Saving and opening projects: a new 100 x 100 map, a full 2048 x 2048 map of varied objects and
+// a new 2048 x 2048 map. Every save compresses the whole 50 MB cell entry at level 9, whatever the
+// map's size: in pieces on every core (the save), beside compress2 in one piece (the floor of
+// the old save).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "src/include/zpac/zpac.h"
 #include "src/map_model.h"
+#include "src/parallel_deflate.h"
 #include "src/project_file.h"
 #include "src/work_folder.h"
 #include "toolkit/files.h"
@@ -51,17 +54,22 @@ void fill_varied_map() {
     }
 }
 
-void prepare(int varied) {
+// 0: new 100 x 100 map; 1: full 2048 x 2048 map of varied objects; 2: new 2048 x 2048 map.
+void prepare(int kind) {
     std::memset(g_map.cells, 0, (size_t)MAP_CELL_COUNT * sizeof(MapCell));
-    if (varied)
+    if (kind == 1)
         fill_varied_map();
     else
-        map_new(100, 100);
+        map_new(kind == 2 ? 2048 : 100, kind == 2 ? 2048 : 100);
+}
+
+const char *bench_file(int kind) {
+    return kind == 1 ? "varied.MVTC" : kind == 2 ? "big.MVTC" : "new.MVTC";
 }
 
 void BM_ProjectSave(benchmark::State &state) {
     prepare((int)state.range(0));
-    std::string p = bench_path(state.range(0) ? "varied.MVTC" : "new.MVTC");
+    std::string p = bench_path(bench_file((int)state.range(0)));
     for (auto _ : state)
         if (!project_write(p.c_str())) state.SkipWithError("save failed");
     state.counters["file_bytes"] = (double)path_size(p.c_str());
@@ -70,7 +78,7 @@ void BM_ProjectSave(benchmark::State &state) {
 
 void BM_ProjectOpen(benchmark::State &state) {
     prepare((int)state.range(0));
-    std::string p = bench_path(state.range(0) ? "varied.MVTC" : "new.MVTC");
+    std::string p = bench_path(bench_file((int)state.range(0)));
     if (!project_write(p.c_str())) state.SkipWithError("save failed");
     for (auto _ : state)
         if (!project_read(p.c_str())) state.SkipWithError("open failed");
@@ -93,9 +101,37 @@ void BM_Compress2CellEntry(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
 }
 
-// Argument 0: new 100 x 100 map; 1: full 2048 x 2048 map of varied objects.
-BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Compress2CellEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The cell entry in pieces at level 9 alone, no file: argument 1 is the map, argument 2 the
+// worker threads (1 shows what the pieces cost, 0 uses every core).
+void BM_ParallelDeflateCellEntry(benchmark::State &state) {
+    prepare((int)state.range(0));
+    std::vector<unsigned char> out;
+    ParallelDeflateJob job = {(const unsigned char *)g_map.cells,
+                              (size_t)LEVEL_CELL_BYTES,
+                              9,
+                              0,
+                              (int)state.range(1),
+                              nullptr};
+    for (auto _ : state)
+        if (!parallel_deflate(job, &out)) state.SkipWithError("parallel deflate failed");
+    state.counters["stored_bytes"] = (double)out.size();
+    state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
+}
+
+// Argument 0: new 100 x 100 map; 1: full 2048 x 2048 map of varied objects; 2: new 2048 x 2048.
+BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Compress2CellEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ParallelDeflateCellEntry)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ProjectOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -111,12 +111,10 @@ TEST_F(ProjectTest, AFailedSaveLeavesThePreviousFileAndNoTemporary) {
                             std::filesystem::directory_iterator()),
               1);
     std::vector<std::string> texts = calls();
-    ASSERT_EQ(texts.size(), 6u);
-    for (int i = 0; i < 5; i++)
-        EXPECT_EQ(texts[i], "ZPAC Error:|There was an error in the ZPAC library:\r\n"
-                            "ZPAC_AddMemoryPack: zlib compress failed with errorcode: -4");
-    EXPECT_EQ(texts[5], "Save|The project could not be saved as \"" + path("keep.MVTC") +
-                            "\".\r\nThe file that was there is unchanged.");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Save|The project could not be saved as \"" + path("keep.MVTC") +
+                            "\".\r\nzlib compress failed with errorcode: -4\r\nThe file that "
+                            "was there is unchanged.");
 }
 
 TEST_F(ProjectTest, AnUncreatableFileIsReportedStepByStep) {

@@ -28,6 +28,7 @@
 #define MB_YESNOCANCEL      3
 #define MB_YESNO            4
 #define MB_RETRYCANCEL      5
+#define MB_SAVEDISCARD      7 // ours: a save prompt
 #define ANSWER_OK           1
 #define ANSWER_CANCEL       2
 #define ANSWER_ABORT        3
@@ -172,6 +173,11 @@ static MessageButtons message_buttons(int flags) {
         return {2, {"Yes", "No"}, {ANSWER_YES, ANSWER_NO}, ANSWER_NO};
     case MB_RETRYCANCEL:
         return {2, {"Retry", "Cancel"}, {ANSWER_RETRY, ANSWER_CANCEL}, ANSWER_CANCEL};
+    case MB_SAVEDISCARD:
+        return {3,
+                {"Save", "Don't save", "Cancel"},
+                {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL},
+                ANSWER_CANCEL};
     default:
         return {1, {"OK"}, {ANSWER_OK}, ANSWER_OK};
     }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ struct MenuEntry {
     int id;           // item id
     int disabled;     // greyed out
     const char *text; // label (kept in PlatMenu::texts)
+    int shortcut;     // FLTK key and modifiers, 0 = none
 };
 #define MENU_ENTRY_TITLE     0
 #define MENU_ENTRY_ITEM      1
@@ -410,6 +412,7 @@ static void fl_menu_rebuild(PlatMenu *menu) {
             item.callback_ = fl_menu_callback;
             item.user_data_ = (void *)(intptr_t)e.id;
             item.flags = e.disabled ? FL_MENU_INACTIVE : 0;
+            item.shortcut_ = e.shortcut;
             items.push_back(item);
         }
     }
@@ -441,9 +444,48 @@ PlatMenu *plat_menu_create(PlatWindow *win, int) {
     return menu;
 }
 
+// A key named after the tab of an item's text: modifiers "Ctrl+", "Shift+", "Alt+", then one
+// character or a key name ("F9", "Page Up"); 0 when the name is not known.
+static int fl_menu_shortcut(const std::string &name) {
+    static const struct {
+        const char *prefix;
+        int modifier;
+    } modifiers[] = {{"Ctrl+", FL_CTRL}, {"Shift+", FL_SHIFT}, {"Alt+", FL_ALT}};
+    static const struct {
+        const char *name;
+        int key;
+    } keys[] = {{"Page Up", FL_Page_Up}, {"Page Down", FL_Page_Down}, {"Home", FL_Home},
+                {"End", FL_End},         {"Delete", FL_Delete},       {"Esc", FL_Escape}};
+    std::string rest = name;
+    int shortcut = 0;
+    for (int again = 1; again;) {
+        again = 0;
+        for (const auto &m : modifiers) {
+            size_t n = std::strlen(m.prefix);
+            if (rest.size() > n && rest.compare(0, n, m.prefix) == 0) {
+                shortcut |= m.modifier;
+                rest = rest.substr(n);
+                again = 1;
+            }
+        }
+    }
+    if (rest.size() == 1) return shortcut | std::tolower((unsigned char)rest[0]);
+    if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit((unsigned char)rest[1])) {
+        int n = std::atoi(rest.c_str() + 1);
+        if (n >= 1 && n <= 12) return shortcut | (FL_F + n);
+    }
+    for (const auto &k : keys)
+        if (rest == k.name) return shortcut | k.key;
+    return 0;
+}
+
 static void fl_menu_add(PlatMenu *menu, int type, int id, const char *text) {
-    menu->texts.push_back(fl_label_text(text));
-    MenuEntry e = {type, id, 0, menu->texts.back().c_str()};
+    std::string label = text ? text : "";
+    size_t tab = label.find('\t');
+    int shortcut = tab == std::string::npos ? 0 : fl_menu_shortcut(label.substr(tab + 1));
+    if (tab != std::string::npos) label.erase(tab);
+    menu->texts.push_back(fl_label_text(label.c_str()));
+    MenuEntry e = {type, id, 0, menu->texts.back().c_str(), shortcut};
     menu->entries.push_back(e);
     fl_menu_rebuild(menu);
 }

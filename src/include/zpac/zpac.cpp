@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/byte_order.h"
 #include "toolkit/files.h"
@@ -115,11 +116,24 @@ objnum ZPAC_Init(int32_t show_messages) {
     return g_zlib.zlibLibrary;
 }
 
+static void zlib_load_stream_calls(objnum lib) {
+    g_zlib.zlibDeflateInit2 = (ZlibDeflateInit2Fn)library_symbol(lib, "deflateInit2_");
+    g_zlib.zlibDeflate = (ZlibDeflateFn)library_symbol(lib, "deflate");
+    g_zlib.zlibDeflateEnd = (ZlibDeflateEndFn)library_symbol(lib, "deflateEnd");
+    g_zlib.zlibDeflateSetDictionary =
+        (ZlibDeflateSetDictionaryFn)library_symbol(lib, "deflateSetDictionary");
+    g_zlib.zlibDeflateBound = (ZlibDeflateBoundFn)library_symbol(lib, "deflateBound");
+    g_zlib.zlibAdler32 = (ZlibAdler32Fn)library_symbol(lib, "adler32");
+    g_zlib.zlibAdler32Combine = (ZlibAdler32CombineFn)library_symbol(lib, "adler32_combine");
+    g_zlib.zlibVersionFn = (const char *(*)())library_symbol(lib, "zlibVersion");
+}
+
 objnum zlib_load_file(const char *path) {
     g_zlib.zlibLibrary = library_open(DYNAMIC_NUMBER, path);
     if (!g_zlib.zlibLibrary) return 0;
     g_zlib.zlibUncompress = (ZlibUncompressFn)library_symbol(g_zlib.zlibLibrary, "uncompress");
     g_zlib.zlibCompress2 = (ZlibCompress2Fn)library_symbol(g_zlib.zlibLibrary, "compress2");
+    zlib_load_stream_calls(g_zlib.zlibLibrary);
     return g_zlib.zlibLibrary;
 }
 
@@ -221,6 +235,19 @@ int ZPAC_AddMemoryPack(const void *block, int32_t size, int32_t level) {
     int ok = zpac_write_entry(size, work, (int32_t)stored);
     mem_free(work);
     return ok;
+}
+
+int ZPAC_AddStoredPack(const void *stored, int32_t stored_size, int32_t unpacked) {
+    if (!zpac_zlib_loaded()) return zpac_report("ZPAC_AddMemoryPack: zlib library was not opened");
+    if (!g_zpac.write_file) return zpac_report("ZPAC_AddMemoryPack: No pack file was opened");
+    if (!stored || stored_size <= 0 || unpacked <= 0)
+        return zpac_report("ZPAC_AddMemoryPack: declared memory size is <= 0");
+    if (!g_zpac.write_key)
+        return zpac_write_entry(unpacked, (const unsigned char *)stored, stored_size);
+    std::vector<unsigned char> copy((const unsigned char *)stored,
+                                    (const unsigned char *)stored + stored_size);
+    zpac_scramble(copy.data(), stored_size, g_zpac.write_key);
+    return zpac_write_entry(unpacked, copy.data(), stored_size);
 }
 
 int ZPAC_AddFile(const char *path, int32_t level) {

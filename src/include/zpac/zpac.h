@@ -25,11 +25,32 @@ typedef int (*ZlibCompress2Fn)(unsigned char *dest, unsigned long *dest_len,
 typedef int (*ZlibUncompressFn)(unsigned char *dest, unsigned long *dest_len,
                                 const unsigned char *source, unsigned long source_len);
 
+// The streaming deflate calls, for writers that compress a block in pieces (stream = z_stream).
+typedef int (*ZlibDeflateInit2Fn)(void *stream, int level, int method, int window_bits,
+                                  int mem_level, int strategy, const char *version, int size);
+typedef int (*ZlibDeflateFn)(void *stream, int flush);
+typedef int (*ZlibDeflateEndFn)(void *stream);
+typedef int (*ZlibDeflateSetDictionaryFn)(void *stream, const unsigned char *dict,
+                                          unsigned dict_len);
+typedef unsigned long (*ZlibDeflateBoundFn)(void *stream, unsigned long source_len);
+typedef unsigned long (*ZlibAdler32Fn)(unsigned long adler, const unsigned char *buf, unsigned len);
+typedef unsigned long (*ZlibAdler32CombineFn)(unsigned long adler1, unsigned long adler2,
+                                              long len2);
+
 // The loaded zlib; lives for the process. The program fills it, the pack library only reads it.
 struct ZlibState {
     objnum zlibLibrary;              // loaded "zlib1.dll", 0 when it could not be loaded
     ZlibUncompressFn zlibUncompress; // its "uncompress", 0 when missing
     ZlibCompress2Fn zlibCompress2;   // its "compress2", 0 when missing
+    // The streaming calls; any of them 0 means pieces cannot be compressed (compress2 still can).
+    ZlibDeflateInit2Fn zlibDeflateInit2;                 // "deflateInit2_"
+    ZlibDeflateFn zlibDeflate;                           // "deflate"
+    ZlibDeflateEndFn zlibDeflateEnd;                     // "deflateEnd"
+    ZlibDeflateSetDictionaryFn zlibDeflateSetDictionary; // "deflateSetDictionary"
+    ZlibDeflateBoundFn zlibDeflateBound;                 // "deflateBound"
+    ZlibAdler32Fn zlibAdler32;                           // "adler32"
+    ZlibAdler32CombineFn zlibAdler32Combine;             // "adler32_combine"
+    const char *(*zlibVersionFn)();                      // "zlibVersion"
 };
 
 // Process-wide state of the library; zero when the process starts.
@@ -73,6 +94,9 @@ int ZPAC_End();
 int ZPAC_CreatePack(const char *path, int32_t key);
 int ZPAC_AddMemoryPack(const void *block, int32_t size, int32_t level);
 int ZPAC_AddFile(const char *path, int32_t level);
+// Appends an entry compressed elsewhere (a complete zlib stream of `unpacked` bytes), scrambled
+// with the pack's key like any other entry.
+int ZPAC_AddStoredPack(const void *stored, int32_t stored_size, int32_t unpacked);
 int ZPAC_ClosePack();
 
 // Reading: open, take each entry in turn, close. The block returned by ZPAC_NextPackFile belongs
