@@ -1,6 +1,10 @@
 // Starts the editor once for the test program; see editor_env.h.
 #include "tests/editor/editor_env.h"
 
+#include "src/background_save.h"
+#include "src/project_session.h"
+#include "src/recovery.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -52,7 +56,10 @@ void EditorTest::SetUp() {
     point(-1, -1);
     scripted_requesters_install();
     g_shell.quitRequested = 0;
+    save_job_wait();
     map_new(MAP_START_SIZE, MAP_START_SIZE);
+    session_reset(); // untitled, nothing unsaved: no test meets a save prompt it did not cause
+    recovery_remove();
     g_map.edit.lock_x = g_map.edit.lock_y = -1;
     pick(OBJ_WEED);
     pass();

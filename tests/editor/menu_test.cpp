@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "src/background_save.h"
 #include "src/main_window.h"
 #include "tests/editor/editor_env.h"
+#include "toolkit/requesters.h"
 #include "toolkit/text.h"
 
 class MenuTest : public EditorTest {
@@ -14,6 +16,10 @@ class MenuTest : public EditorTest {
         int n = 0;
         for (const RequesterCall &c : scripted_calls()) n += c.kind == REQUESTER_INPUT;
         return n;
+    }
+    // Passes until the background save has written its file.
+    static void finish_save() {
+        while (save_job_running() != SAVE_JOB_NONE) pass();
     }
 };
 
@@ -195,6 +201,7 @@ TEST_F(MenuTest, ProjectSavedAndOpenedAgainThroughTheMenu) {
 
     scripted_answer_file(base);
     choose(MENU_ITEM_SAVE_AS);
+    finish_save();
     ASSERT_GT(std::filesystem::file_size(base + ".MVTC"), 0u);
     EXPECT_EQ(scripted_calls().back().title, "Save");
 
@@ -225,6 +232,7 @@ TEST_F(MenuTest, LoadWhileACellIsLockedKeepsTheLoadedValues) {
     retype(GADGET_LONG1_FIELD, "999");
     pass();
     ASSERT_EQ(map_cell(6, 3)->long1, 999);
+    scripted_answer_message(REQ_ANSWER_NO); // "Don't save"
     scripted_answer_file(path);
     choose(MENU_ITEM_LOAD);
     passes(2);
