@@ -27,6 +27,7 @@
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
 #include "toolkit/requester_dialogs.h"
+#include "toolkit/requesters.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
 
@@ -154,6 +155,7 @@ void editor_stop() {
 
 static void shell_on_signal(int) {
     g_stop_signal = 1;
+    requesters_cancel_all(); // a prompt on screen ends as "Cancel"; the loop then stops
 }
 
 static void shell_catch_signals() {

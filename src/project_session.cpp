@@ -187,7 +187,7 @@ void session_terminate() {
 
 void session_pass(int64_t now_ms) {
     save_job_poll();
-    recovery_tick(now_ms);
+    if (!g_shell.quitRequested) recovery_tick(now_ms); // a clean quit leaves no copy behind
     session_show_title();
 }
 

@@ -167,7 +167,9 @@ int recovery_offer() {
     for (const LeftCopy &c : recovery_left_copies()) {
         std::string base = recovery_base(c.pid, 0);
         std::string name = recovery_read_name(base);
-        if (recovery_ask(name, c.written) && recovery_restore(base, name)) return 1;
+        int restore = recovery_ask(name, c.written);
+        if (requesters_cancelled()) return 0; // the editor is being ended: ask next time
+        if (restore && recovery_restore(base, name)) return 1;
         unlink((base + RECOVERY_COPY_SUFFIX).c_str());
         unlink((base + RECOVERY_NAME_SUFFIX).c_str());
     }

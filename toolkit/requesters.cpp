@@ -1,6 +1,8 @@
 // The requester seam: every message, input and file requester goes through the installed table.
 #include "toolkit/requesters.h"
 
+#include <csignal>
+
 #include <cstdio>
 
 static const char *nz(const char *s) {
@@ -29,6 +31,17 @@ static const RequesterTable headless_table = {headless_message, headless_input, 
 // ---- Module state -------------------------------------------------------------------------------
 
 static const RequesterTable *g_requesters = &headless_table; // the installed table
+
+// Set from a signal handler, read by the dialogs' modal loops.
+static volatile std::sig_atomic_t g_requesters_cancelled;
+
+void requesters_cancel_all() {
+    g_requesters_cancelled = 1;
+}
+
+int requesters_cancelled() {
+    return g_requesters_cancelled != 0;
+}
 
 void requester_install(const RequesterTable *table) {
     g_requesters = table ? table : &headless_table;

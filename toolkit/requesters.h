@@ -23,6 +23,11 @@ struct RequesterTable {
                              int pattern_index);
 };
 
+// For a termination signal (async-signal-safe): the requester on screen, and every later one,
+// answers at once as if cancelled, so that the program's own loop runs again and can end.
+void requesters_cancel_all();
+int requesters_cancelled(); // 1 after requesters_cancel_all
+
 // Installs a table; nullptr restores the headless one (messages to stderr, OK / No answers,
 // empty input and file answers).
 void requester_install(const RequesterTable *table);

@@ -352,6 +352,25 @@ TEST_F(UnsavedWorkTest, RecoveryCopiesComeAtMostOnceAnInterval) {
     EXPECT_FALSE(fs::exists(recovery_copy_path())); // the minute has not passed
 }
 
+TEST_F(UnsavedWorkTest, ACleanQuitLeavesNoRecoveryCopy) {
+    g_recovery.interval_ms = 0; // a copy would be due at every pass
+    for (int close_box = 0; close_box < 2; close_box++) {
+        g_shell.quitRequested = 0;
+        paint_tree();
+        map_cell(40 / 16, 40 / 16)->object_id = OBJ_WEED; // paintable again next round
+        finish_save();
+        ASSERT_TRUE(fs::exists(recovery_copy_path()));
+        scripted_answer_message(REQ_ANSWER_NO); // "Don't save"
+        if (close_box)
+            ASSERT_EQ(gui_test_close_box(WINDOW_MAIN), 1);
+        else
+            ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_QUIT), 1);
+        EXPECT_EQ(pass(), 0);
+        finish_save();
+        EXPECT_FALSE(fs::exists(recovery_copy_path()));
+    }
+}
+
 TEST_F(UnsavedWorkTest, ATerminationSignalWritesACopyAndQuitsWithoutAsking) {
     session_set_file(file("work.MVTC").c_str());
     paint_tree();

@@ -29,13 +29,15 @@
 #define MB_YESNO            4
 #define MB_RETRYCANCEL      5
 #define MB_SAVEDISCARD      7 // ours: a save prompt
-#define ANSWER_OK           1
-#define ANSWER_CANCEL       2
-#define ANSWER_ABORT        3
-#define ANSWER_RETRY        4
-#define ANSWER_IGNORE       5
-#define ANSWER_YES          6
-#define ANSWER_NO           7
+
+#define DIALOG_SIGNAL_POLL_S 0.2 // how soon a dialog notices a termination signal
+#define ANSWER_OK            1
+#define ANSWER_CANCEL        2
+#define ANSWER_ABORT         3
+#define ANSWER_RETRY         4
+#define ANSWER_IGNORE        5
+#define ANSWER_YES           6
+#define ANSWER_NO            7
 
 // ---- Module state -----------------------------------------------------------------------------
 
@@ -105,7 +107,12 @@ void fl_run_modal(Fl_Window *win, Fl_Widget *field, Fl_Widget *button1, Fl_Widge
     win->show();
     if (field) field->take_focus();
     if (g_fl_dialog_script.active) dialog_apply_script(win, field, button1, button2);
-    while (win->shown()) Fl::wait();
+    // NOTE: the wait wakes up now and then, so that a termination signal closes the dialog (as
+    // its close box would) instead of waiting for the user.
+    while (win->shown()) {
+        if (requesters_cancelled()) win->do_callback();
+        Fl::wait(DIALOG_SIGNAL_POLL_S);
+    }
     fl_block_input(0);
 }
 
@@ -183,8 +190,18 @@ static MessageButtons message_buttons(int flags) {
     }
 }
 
-int plat_message_box(const char *title, const char *text, int flags) {
+// Messages break lines the Windows way ("\r\n"); drawn as they are, the "\r" shows as "^M".
+static std::string message_line_breaks(const char *text) {
+    std::string out;
+    for (const char *p = text ? text : ""; *p; p++)
+        if (!(p[0] == '\r' && p[1] == '\n')) out += *p;
+    return out;
+}
+
+int plat_message_box(const char *title, const char *text_crlf, int flags) {
     if (!plat_ready()) return 0;
+    std::string plain = message_line_breaks(text_crlf);
+    const char *text = plain.c_str();
     MessageButtons set = message_buttons(flags);
     int icon = flags & 0xF0;
     fl_font(FL_HELVETICA, FL_GADGET_FONT_SIZE + 1);
