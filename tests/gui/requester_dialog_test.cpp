@@ -101,6 +101,12 @@ TEST_F(RequesterDialogTest, MessageRequesterAnswersWithTheButtonCodes) {
         {REQ_ICON_STOP, GUI_TEST_RETURN, REQ_ANSWER_OK},
         {REQ_ICON_EXCLAMATION, GUI_TEST_ESCAPE, REQ_ANSWER_OK},
         {0, GUI_TEST_CLOSE_BOX, REQ_ANSWER_OK},
+        // The save prompt: "Save" is the default, every way out but the two buttons cancels.
+        {REQ_SAVE_DISCARD, GUI_TEST_RETURN, REQ_ANSWER_YES},
+        {REQ_SAVE_DISCARD, GUI_TEST_BUTTON_1, REQ_ANSWER_YES},
+        {REQ_SAVE_DISCARD, GUI_TEST_BUTTON_2, REQ_ANSWER_NO},
+        {REQ_SAVE_DISCARD | REQ_ICON_QUESTION, GUI_TEST_ESCAPE, REQ_ANSWER_CANCEL},
+        {REQ_SAVE_DISCARD, GUI_TEST_CLOSE_BOX, REQ_ANSWER_CANCEL},
     };
     for (auto c : cases) {
         gui_test_script_dialog("", c.action);

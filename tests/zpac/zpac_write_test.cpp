@@ -201,3 +201,28 @@ TEST_F(ZpacTest, EndUnloadsZlibAndLaterCallsReportIt) {
 }
 
 } // namespace
+
+namespace {
+
+// An entry compressed elsewhere is stored byte for byte as AddMemoryPack would store the same
+// stream, scrambled with the pack's key alike, so the reader cannot tell the two apart.
+TEST_F(ZpacTest, AStoredEntryIsTheSameAsOneCompressedHere) {
+    std::string block(3000, 'k');
+    for (int i = 0; i < 3000; i += 5) block[i] = (char)('a' + i % 11);
+    for (int32_t key : {0, 12345}) {
+        Bytes expected = make_pack("memory.pack", {block}, key, 9);
+        unsigned char stream[4000];
+        unsigned long stored = sizeof stream;
+        ASSERT_EQ(g_zlib.zlibCompress2(stream, &stored, (const unsigned char *)block.data(),
+                                       block.size(), 9),
+                  0);
+        ASSERT_EQ(ZPAC_CreatePack(path("stored.pack").c_str(), key), 1);
+        ASSERT_EQ(ZPAC_AddStoredPack(stream, (int32_t)stored, (int32_t)block.size()), 1);
+        ASSERT_EQ(ZPAC_ClosePack(), 1);
+        EXPECT_EQ(read_file(path("stored.pack")), expected) << "key " << key;
+    }
+    EXPECT_EQ(ZPAC_AddStoredPack("x", 1, 1), 0); // no pack open
+    EXPECT_EQ(messages().back(), "ZPAC_AddMemoryPack: No pack file was opened");
+}
+
+} // namespace
