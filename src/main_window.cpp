@@ -59,7 +59,7 @@ static const MenuRow MENU_ROWS[] = {
     {MENU_LINE_ITEM, MENU_ITEM_EXPORT, "Export"},
     {MENU_LINE_SEPARATOR, 0, nullptr},
     {MENU_LINE_RECENT, 0, nullptr}, // the recent files and a separator, when there are any
-    {MENU_LINE_ITEM, MENU_ITEM_QUIT, "Quit"},
+    {MENU_LINE_ITEM, MENU_ITEM_QUIT, "Quit\tCtrl+Q"},
     {MENU_LINE_TITLE, 0, "Edit"},
     {MENU_LINE_ITEM, MENU_ITEM_RESIZE, "Resize"},
     {MENU_LINE_ITEM, MENU_ITEM_GAME_OPTIONS, "Game Options"},

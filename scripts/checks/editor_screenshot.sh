@@ -3,6 +3,9 @@
 # wide client area, its icon and a map drawn in it, scrolls the map with a real arrow key, keeps a
 # screenshot as build/editor.png, reports the start-up time and the CPU use while idle, and ends
 # it with a termination signal, which must quit cleanly (exit code 0, work folder removed).
+# Then no lost work: a painted change marks the title, a termination signal keeps a recovery
+# copy, the next start offers it (build/editor_recovery.png), and Ctrl+Q with unsaved changes
+# asks "Save changes to …?" (build/editor_save_prompt.png), where Escape keeps the editor open.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${MV_BUILD_DIR:-build} # scripts/test.sh builds into build/
@@ -39,7 +42,7 @@ start_ns=$(date +%s%N)
 pid=$!
 win=""
 for _ in $(seq 500); do
-  win=$(xdotool search --onlyvisible --name '^Morvellantic$' 2>/dev/null | head -1 || true)
+  win=$(xdotool search --onlyvisible --name 'Morvellantic$' 2>/dev/null | head -1 || true)
   [ -n "$win" ] && break
   kill -0 "$pid" 2>/dev/null || fail "the editor ended during start-up"
   sleep 0.01
@@ -60,7 +63,7 @@ menu=$((height - 480))
 # The window carries the editor's own 48 x 48 icon for the title bar and task switcher.
 has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; }
 for _ in $(seq 20); do has_icon && break; sleep 0.05; done
-has_icon || fail "the window has no 48 x 48 icon"
+has_icon || fail "the window $win ($(xdotool getwindowname "$win")) has no 48 x 48 icon"
 echo "editor_screenshot: window icon set (48 x 48)"
 
 sleep 0.5 # a few frames
@@ -98,3 +101,84 @@ pid=""
 [ "$status" = 0 ] || fail "exit code $status after SIGTERM, expected 0"
 [ ! -e "$home/Morvellantic" ] || fail "the work folder is still there after the end"
 echo "editor_screenshot: clean end, work folder removed"
+
+# ---- No lost work -------------------------------------------------------------------------------
+
+title() { xdotool getwindowname "$win"; }
+wait_title() {
+  for _ in $(seq 100); do [ "$(title)" = "$1" ] && return 0; sleep 0.05; done
+  fail "title is \"$(title)\", expected \"$1\""
+}
+# Keys go to the window under the pointer (an X server without a window manager).
+key_to() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + 5)) $((Y + 5))
+  sleep 0.1
+  xdotool key "$2"
+}
+# The window of the dialog titled $1 of process $pid, once it is up.
+dialog() {
+  for _ in $(seq 100); do
+    d=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$d" ] && { echo "$d"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+start_editor() {
+  "$exe" &
+  pid=$!
+  win=""
+  for _ in $(seq 500); do
+    win=$(xdotool search --all --onlyvisible --pid "$pid" --name 'Morvellantic$' 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.01
+  done
+  [ -n "$win" ] || fail "no editor window on the second start"
+}
+
+start_editor
+wait_title "untitled - Morvellantic"
+# The tree button (first tab, second button), then a stroke across the map.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 681)) $((Y + menu + 37)) click 1
+sleep 0.2
+xdotool mousemove $((X + 200)) $((Y + menu + 150)) mousedown 1
+sleep 0.2
+xdotool mousemove $((X + 300)) $((Y + menu + 160))
+sleep 0.2
+xdotool mouseup 1
+wait_title "untitled* - Morvellantic"
+echo "editor_screenshot: a painted change marks the title: $(title)"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "exit code $status after SIGTERM with changes, expected 0"
+ls "$XDG_DATA_HOME"/morvellantic/recovery/*.MVTC >/dev/null 2>&1 ||
+  fail "no recovery copy after SIGTERM with unsaved changes"
+echo "editor_screenshot: SIGTERM with unsaved changes kept a recovery copy"
+
+start_editor
+offer=$(dialog Recovery) || fail "the next start did not offer the recovery copy"
+sleep 0.3
+import -window root "$build/editor_recovery.png"
+key_to "$offer" Return # Yes
+wait_title "untitled* - Morvellantic"
+echo "editor_screenshot: the copy was offered and restored ($build/editor_recovery.png)"
+
+key_to "$win" ctrl+q
+prompt=$(dialog Morvellantic) || fail "Ctrl+Q with unsaved changes asked nothing"
+sleep 0.3
+import -window root "$build/editor_save_prompt.png"
+key_to "$prompt" Escape # Cancel
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Cancel in the save prompt ended the editor"
+wait_title "untitled* - Morvellantic"
+echo "editor_screenshot: Ctrl+Q asks before dropping changes; Cancel keeps the editor ($build/editor_save_prompt.png)"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 0 ] || fail "exit code $status after the last SIGTERM, expected 0"
