@@ -96,9 +96,9 @@ int session_save(int ask_name, int wait) {
     }
     session_show_title();
     if (!wait) return 1;
-    uint64_t target = map_change_count();
+    uint64_t holds = map_change_count(); // what the snapshot just taken holds
     save_job_wait();
-    return g_session.file == path && !(g_map.saved_count < target);
+    return g_map.saved_count >= holds; // session_saved marked it saved
 }
 
 // ---- The prompt ---------------------------------------------------------------------------------
