@@ -118,6 +118,15 @@ void BM_ParallelDeflateCellEntry(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
 }
 
+// What a background save holds the editor's own thread for: the copy of the model it compresses.
+void BM_ProjectSnapshot(benchmark::State &state) {
+    prepare(1);
+    ProjectSnapshot snapshot;
+    for (auto _ : state)
+        if (!project_snapshot_take(&snapshot)) state.SkipWithError("no memory for the copy");
+    state.SetBytesProcessed(state.iterations() * LEVEL_CELL_BYTES);
+}
+
 // Argument 0: new 100 x 100 map; 1: full 2048 x 2048 map of varied objects; 2: new 2048 x 2048.
 BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Compress2CellEntry)
@@ -132,6 +141,7 @@ BENCHMARK(BM_ParallelDeflateCellEntry)
     ->Args({2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_ProjectSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProjectOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
