@@ -277,6 +277,19 @@ TEST_F(UnsavedWorkTest, QuitCloseNewAndLoadAskBeforeDroppingChanges) {
     }
 }
 
+TEST_F(UnsavedWorkTest, QuitWaitsForARunningSaveAndThenNeedsNoPrompt) {
+    paint_tree();
+    scripted_answer_file(file("last"));
+    choose(MENU_ITEM_SAVE_AS);
+    ASSERT_EQ(save_job_running(), SAVE_JOB_PROJECT);
+    ASSERT_EQ(gui_test_choose_menu(WINDOW_MAIN, MENU_ITEM_QUIT), 1);
+    EXPECT_EQ(pass(), 0);
+    EXPECT_EQ(save_job_running(), SAVE_JOB_NONE);
+    EXPECT_EQ(prompts(), 0); // the save that ran holds every change
+    ASSERT_EQ(project_read(file("last.MVTC").c_str()), 1);
+    EXPECT_EQ(map_cell(40 / 16, 40 / 16)->object_id, OBJ_TREE);
+}
+
 TEST_F(UnsavedWorkTest, NoPromptWithoutChanges) {
     choose(MENU_ITEM_QUIT);
     EXPECT_EQ(g_shell.quitRequested, 1);
