@@ -68,7 +68,8 @@ std::string world_report_json(const World *world) {
     s += ", \"kills\": " + std::to_string(world->kills);
     s += ", \"treasure\": " + std::to_string(world->treasure);
     s += ", \"creatures_left\": " + std::to_string(creatures_left(world));
-    s += ", \"seconds\": " + decimal(world->tick, GAME_TICKS_PER_SECOND, 2);
+    int32_t played = world->result_tick >= 0 ? world->result_tick : world->tick; // to the end
+    s += ", \"seconds\": " + decimal(played, GAME_TICKS_PER_SECOND, 2);
     s += ", \"conditions\": " + conditions_json(world) + "}";
     return s;
 }
