@@ -1,4 +1,6 @@
 // Fighting: the hero's sword, and damage to anyone.
+#include <algorithm>
+
 #include "player/game/game.h"
 
 // ---- Private helpers ----------------------------------------------------------------------------
@@ -46,4 +48,52 @@ void entity_damage(World *world, int32_t index, int32_t amount) {
         creature_dies(world, index, e);
 }
 
-void hero_attack_tick(World *, const GameInput *) {}
+// ---- The sword ----------------------------------------------------------------------------------
+
+// 1 when (vx, vy) from the hero lies within the sword's reach and arc around `heading`.
+static int sword_reaches(int32_t heading, int64_t vx, int64_t vy) {
+    int64_t d2 = vx * vx + vy * vy;
+    if (d2 > (int64_t)GAME_SWORD_REACH * GAME_SWORD_REACH) return 0;
+    if (d2 == 0) return 1; // right on top of the hero
+    // The angle to the heading is within half the arc when the projection on the heading is
+    // at least |v| × cos(arc / 2); in units × 2^30, which fits 64 bits at this reach.
+    int64_t along = vx * game_sin(heading) - vy * game_cos(heading);
+    int64_t least = (int64_t)game_isqrt((uint64_t)d2) * game_cos(GAME_SWORD_ARC / 2);
+    return along >= least;
+}
+
+// Every living creature the swing reaches, listed first: a death leaves the creature index.
+static void sword_hit(World *world) {
+    const Entity hero = world->entities[0];
+    std::vector<int32_t> hit;
+    int32_t cx = world_unit_cell(hero.x), cy = world_unit_cell(hero.y);
+    for (int32_t qy = (cy - 2) / GAME_BUCKET; qy <= (cy + 2) / GAME_BUCKET; qy++)
+        for (int32_t qx = (cx - 2) / GAME_BUCKET; qx <= (cx + 2) / GAME_BUCKET; qx++) {
+            if (qx < 0 || qy < 0 || qx >= world->bucket_cols || qy >= world->bucket_rows) continue;
+            for (int32_t i : world->buckets[(size_t)qy * world->bucket_cols + qx]) {
+                const Entity &e = world->entities[(size_t)i];
+                if (e.dead_tick < 0 && sword_reaches(hero.heading, e.x - hero.x, e.y - hero.y))
+                    hit.push_back(i);
+            }
+        }
+    std::sort(hit.begin(), hit.end()); // the same order whatever the blocks hold
+    for (int32_t i : hit) entity_damage(world, i, GAME_SWORD_DAMAGE);
+}
+
+// A swing starts when the attack is held, none is under way and the last has ended; it hits
+// once, at its middle. The swing's animation holds its start whatever the walk sets.
+void hero_attack_tick(World *world, const GameInput *input) {
+    Entity *hero = &world->entities[0];
+    if (hero->strike_tick >= 0 && world->tick - hero->strike_tick >= GAME_SWING_TICKS)
+        hero->strike_tick = -1; // the last swing is over
+    if (hero->strike_tick < 0 && (input->actions & ACTION_ATTACK) &&
+        world->tick >= hero->next_strike) {
+        hero->strike_tick = world->tick;
+        hero->next_strike = world->tick + GAME_SWING_TICKS;
+        world_event(world, EVENT_SWING, 0, hero->x, hero->y, 0);
+    }
+    if (hero->strike_tick < 0) return;
+    hero->anim = ANIM_ATTACK;
+    hero->anim_start = hero->strike_tick;
+    if (world->tick - hero->strike_tick == GAME_SWING_HIT_AT) sword_hit(world);
+}
