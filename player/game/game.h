@@ -332,6 +332,10 @@ void world_entity_place(World *world, int32_t index, int32_t x, int32_t y);
 // Cell of a position in units (floor division).
 int32_t world_unit_cell(int32_t units);
 
+// The living creatures whose middle lies within `reach` units of (x, y), by ascending number
+// (whatever order the creature index holds them in). `reach` is at most a few cells.
+void world_creatures_within(const World *world, int32_t x, int32_t y, int32_t reach,
+                            std::vector<int32_t> *out);
 // Takes creature `index` out of the creature index (it died): nothing collides with it any more.
 void world_entity_unfile(World *world, int32_t index);
 // Adds an event of the current tick.

@@ -1,6 +1,4 @@
 // Fighting: the hero's sword, and damage to anyone.
-#include <algorithm>
-
 #include "player/game/game.h"
 
 // ---- Private helpers ----------------------------------------------------------------------------
@@ -50,34 +48,26 @@ void entity_damage(World *world, int32_t index, int32_t amount) {
 
 // ---- The sword ----------------------------------------------------------------------------------
 
-// 1 when (vx, vy) from the hero lies within the sword's reach and arc around `heading`.
-static int sword_reaches(int32_t heading, int64_t vx, int64_t vy) {
-    int64_t d2 = vx * vx + vy * vy;
-    if (d2 > (int64_t)GAME_SWORD_REACH * GAME_SWORD_REACH) return 0;
-    if (d2 == 0) return 1; // right on top of the hero
-    // The angle to the heading is within half the arc when the projection on the heading is
-    // at least |v| × cos(arc / 2); in units × 2^30, which fits 64 bits at this reach.
+// 1 when (vx, vy) from the hero, no longer than the sword's reach, lies within its arc around
+// `heading`: the projection on the heading is at least |v| × cos(arc / 2), in units × 2^30,
+// which fits 64 bits at this reach.
+static int sword_arc_holds(int32_t heading, int64_t vx, int64_t vy) {
     int64_t along = vx * game_sin(heading) - vy * game_cos(heading);
-    int64_t least = (int64_t)game_isqrt((uint64_t)d2) * game_cos(GAME_SWORD_ARC / 2);
-    return along >= least;
+    int64_t least =
+        (int64_t)game_isqrt((uint64_t)(vx * vx + vy * vy)) * game_cos(GAME_SWORD_ARC / 2);
+    return along >= least; // a creature right on top of the hero: 0 >= 0
 }
 
 // Every living creature the swing reaches, listed first: a death leaves the creature index.
 static void sword_hit(World *world) {
     const Entity hero = world->entities[0];
-    std::vector<int32_t> hit;
-    int32_t cx = world_unit_cell(hero.x), cy = world_unit_cell(hero.y);
-    for (int32_t qy = (cy - 2) / GAME_BUCKET; qy <= (cy + 2) / GAME_BUCKET; qy++)
-        for (int32_t qx = (cx - 2) / GAME_BUCKET; qx <= (cx + 2) / GAME_BUCKET; qx++) {
-            if (qx < 0 || qy < 0 || qx >= world->bucket_cols || qy >= world->bucket_rows) continue;
-            for (int32_t i : world->buckets[(size_t)qy * world->bucket_cols + qx]) {
-                const Entity &e = world->entities[(size_t)i];
-                if (e.dead_tick < 0 && sword_reaches(hero.heading, e.x - hero.x, e.y - hero.y))
-                    hit.push_back(i);
-            }
-        }
-    std::sort(hit.begin(), hit.end()); // the same order whatever the blocks hold
-    for (int32_t i : hit) entity_damage(world, i, GAME_SWORD_DAMAGE);
+    std::vector<int32_t> near;
+    world_creatures_within(world, hero.x, hero.y, GAME_SWORD_REACH, &near);
+    for (int32_t i : near) {
+        const Entity &e = world->entities[(size_t)i];
+        if (sword_arc_holds(hero.heading, e.x - hero.x, e.y - hero.y))
+            entity_damage(world, i, GAME_SWORD_DAMAGE);
+    }
 }
 
 // A swing starts when the attack is held, none is under way and the last has ended; it hits

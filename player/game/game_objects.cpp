@@ -1,6 +1,5 @@
 // What the level's objects do when the hero (or a creature) meets them: pick-ups, spikes,
 // beamers, signs, the end, bombs, chests and locked gates.
-#include <algorithm>
 #include <cstddef>
 
 #include "player/game/game.h"
@@ -115,21 +114,14 @@ static int within_blast(int32_t bx, int32_t by, int32_t x, int32_t y) {
     return dx * dx + dy * dy <= (int64_t)GAME_BOMB_REACH * GAME_BOMB_REACH;
 }
 
-// Everyone alive within reach: the hero, then the creatures of the blocks around, by number.
+// Everyone alive within reach: the hero, then the creatures by number.
 static std::vector<int32_t> blast_victims(const World *world, int32_t bx, int32_t by) {
+    std::vector<int32_t> creatures;
+    world_creatures_within(world, bx, by, GAME_BOMB_REACH, &creatures);
     std::vector<int32_t> hit;
     const Entity &hero = world->entities[0];
     if (within_blast(bx, by, hero.x, hero.y)) hit.push_back(0);
-    int32_t cx = world_unit_cell(bx), cy = world_unit_cell(by);
-    for (int32_t qy = (cy - 2) / GAME_BUCKET; qy <= (cy + 2) / GAME_BUCKET; qy++)
-        for (int32_t qx = (cx - 2) / GAME_BUCKET; qx <= (cx + 2) / GAME_BUCKET; qx++) {
-            if (qx < 0 || qy < 0 || qx >= world->bucket_cols || qy >= world->bucket_rows) continue;
-            for (int32_t i : world->buckets[(size_t)qy * world->bucket_cols + qx]) {
-                const Entity &e = world->entities[(size_t)i];
-                if (e.dead_tick < 0 && within_blast(bx, by, e.x, e.y)) hit.push_back(i);
-            }
-        }
-    std::sort(hit.begin(), hit.end()); // the same order whatever the blocks hold
+    hit.insert(hit.end(), creatures.begin(), creatures.end());
     return hit;
 }
 
