@@ -60,6 +60,7 @@
 #define GAME_SWORD_ARC    (100 * HEADING_DEGREE)      // 100° in front, 50° each side
 #define GAME_SWORD_DAMAGE 25                          // life a hit costs a creature
 #define GAME_CHEAT_KEYS   5                           // keys the keys code gives
+#define GAME_FLINCH_TICKS (GAME_TICKS_PER_SECOND * 3 / 10) // a blow's flinch shows 0.3 s
 
 // ---- Types --------------------------------------------------------------------------------------
 

@@ -207,6 +207,17 @@ TEST(GameGoals, TheHeroDyingLosesAndNothingWinsAfterwards) {
     EXPECT_EQ(world.result, RESULT_LOST);
 }
 
+TEST(GameSword, AHurtHeroFlinchesBeforeWalkingShowsAgain) {
+    World world = world_from("TTTTTTTTTT\nTS.......T\nTTTTTTTTTT");
+    hold(&world, ACTION_FORWARD, 5, HEADING_EAST);
+    entity_damage(&world, 0, 10);
+    EXPECT_EQ(hero_of(world).anim, ANIM_HIT);
+    hold(&world, ACTION_FORWARD, GAME_FLINCH_TICKS - 1);
+    EXPECT_EQ(hero_of(world).anim, ANIM_HIT) << "walking on does not cut the flinch short";
+    hold(&world, ACTION_FORWARD, 2);
+    EXPECT_EQ(hero_of(world).anim, ANIM_WALK);
+}
+
 TEST(GameGoals, WithoutAConditionTheGameRunsOn) {
     World world = world_from("TTTTTT\nTSE..T\nTTTTTT");
     GoalStatus goals[GOAL_KIND_COUNT];
