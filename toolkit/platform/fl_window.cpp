@@ -414,7 +414,10 @@ static void fl_menu_rebuild(PlatMenu *menu) {
             items.push_back(item);
             open = 1;
         } else if (e.type == MENU_ENTRY_SEPARATOR) {
-            if (open && !(items.back().flags & FL_SUBMENU)) items.back().flags |= FL_MENU_DIVIDER;
+            // Under the last item shown (an extra shortcut's twin is never drawn).
+            size_t last = items.size() - 1;
+            while (open && last > 0 && (items[last].flags & FL_MENU_INVISIBLE)) last--;
+            if (open && !(items[last].flags & FL_SUBMENU)) items[last].flags |= FL_MENU_DIVIDER;
         } else if (open) {
             item.text = e.text;
             item.shortcut_ = e.shortcut;
