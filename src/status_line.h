@@ -16,7 +16,7 @@ std::string status_line_cell_text(int32_t cx, int32_t cy);
 // the gadget is only touched when its text changes.
 void status_line_show_cell(int32_t cx, int32_t cy);
 
-// Shows `text` in place of the cell's for a few seconds.
+// Shows `text` in place of the cell's for a few seconds; "" ends a notice at once.
 void status_line_notice(const char *text);
 
 std::string status_line_text(); // what the line shows now
