@@ -72,17 +72,20 @@ static int cell_same(const MapCell &a, const MapCell &b) {
     return a.object_id == b.object_id && a.long1 == b.long1 && a.long2 == b.long2;
 }
 
-static void step_record(uint32_t index, const MapCell &before, const MapCell &after) {
+// Appends `count` records from `index` on that went from `before` to `after`, joining the run
+// before them when it continues it.
+static void step_record(uint32_t index, uint32_t count, const MapCell &before,
+                        const MapCell &after) {
     std::vector<CellRun> &runs = g_history.step.cells;
     if (!runs.empty()) {
         CellRun &r = runs.back();
         if (r.first + r.count == index && cell_same(r.before, before) &&
             cell_same(r.after, after)) {
-            r.count++;
+            r.count += count;
             return;
         }
     }
-    runs.push_back({index, 1, before, after});
+    runs.push_back({index, count, before, after});
 }
 
 // Rows of column x that the object counts cover (the map's rows, or none past its columns).
@@ -93,24 +96,30 @@ static int32_t column_counted_rows(int32_t x) {
 }
 
 // Writes `value` into `count` cells of column x from row y (clipped to the array) and keeps the
-// object counts of the creature limit; with `record` each change goes into the open step.
+// object counts of the creature limit; with `record` the changes go into the open step. The
+// column is walked in runs of equal cells, so a fill over a plain area costs little per cell.
 static void column_write(int32_t x, int32_t y, int32_t count, const MapCell &value, int record) {
     if (x < 0 || x >= MAP_ARRAY_SIDE || !map_start()) return;
     if (y < 0) count += y, y = 0;
     if (count > MAP_ARRAY_SIDE - y) count = MAP_ARRAY_SIDE - y;
     MapCell *column = map_cell(x, 0);
-    int32_t counted = column_counted_rows(x);
+    int32_t counted = column_counted_rows(x), end = y + count;
     int64_t moved[OBJECT_ID_COUNT + 1] = {}; // counted cells left, by old id; last: unknown ids
     uint32_t base = (uint32_t)x * MAP_ARRAY_SIDE;
-    for (int32_t r = y; r < y + count; r++) {
-        MapCell &cell = column[r];
-        if (cell_same(cell, value)) continue;
-        if (record) step_record(base + (uint32_t)r, cell, value);
-        if (r < counted && cell.object_id != value.object_id) {
-            int32_t id = cell.object_id;
-            moved[id >= 0 && id < OBJECT_ID_COUNT ? id : OBJECT_ID_COUNT]++;
+    for (int32_t r = y; r < end;) {
+        const MapCell before = column[r];
+        int32_t k = r + 1;
+        while (k < end && cell_same(column[k], before)) k++;
+        if (!cell_same(before, value)) {
+            if (record) step_record(base + (uint32_t)r, (uint32_t)(k - r), before, value);
+            int32_t in_map = (k < counted ? k : counted) - r;
+            if (in_map > 0 && before.object_id != value.object_id) {
+                int32_t id = before.object_id;
+                moved[id >= 0 && id < OBJECT_ID_COUNT ? id : OBJECT_ID_COUNT] += in_map;
+            }
+            for (int32_t i = r; i < k; i++) column[i] = value;
         }
-        cell = value;
+        r = k;
     }
     for (int32_t id = 0; id <= OBJECT_ID_COUNT; id++)
         if (moved[id]) map_tally_moved(id < OBJECT_ID_COUNT ? id : -1, value.object_id, moved[id]);
@@ -136,7 +145,7 @@ static void step_collect_changes(HistoryStep &s) {
         const MapCell now = *map_cell(g_history.watch_x, g_history.watch_y);
         if (!cell_same(now, g_history.watch_before))
             step_record((uint32_t)g_history.watch_x * MAP_ARRAY_SIDE + (uint32_t)g_history.watch_y,
-                        g_history.watch_before, now);
+                        1, g_history.watch_before, now);
     }
     cell_string_sweep(); // a painted-over message cell loses its text in this step
     for (int32_t i = 0; i < CELL_STRING_COUNT; i++) {

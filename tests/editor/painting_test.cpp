@@ -94,6 +94,22 @@ TEST_F(PaintingTest, TypedValuesOfALockAreOneStepAndAClickOnTheMapTakesTheShortc
     EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_WEED);
 }
 
+TEST_F(PaintingTest, AClickOnTheMapTakesCtrlZBackFromTheTextField) {
+    pick(OBJ_MSG);
+    left_click(100, 50);
+    right_click(100, 50);
+    retype(GADGET_STRING_FIELD, "Beware");
+    pass();
+    ASSERT_EQ(cell_string_text(cell_string_find(6, 3)), "Beware");
+    gui_test_pointer_click(WINDOW_MAIN, 300, 300); // the text field would take Ctrl+Z itself
+    left_click(300, 299);
+    shortcut('z', GUI_TEST_CTRL);
+    EXPECT_EQ(cell_string_find(6, 3), nullptr);
+    EXPECT_EQ(map_cell(6, 3)->object_id, OBJ_MSG);
+    shortcut('y', GUI_TEST_CTRL);
+    EXPECT_EQ(cell_string_text(cell_string_find(6, 3)), "Beware");
+}
+
 TEST_F(PaintingTest, UndoWhileLockedEndsTheLockFirst) {
     pick(OBJ_WOLF);
     left_click(100, 50);
