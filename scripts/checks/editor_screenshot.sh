@@ -54,8 +54,9 @@ geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
 width=${geometry%x*}
 height=${geometry#*x}
 [ "$width" = 850 ] || fail "window is $geometry, expected 850 wide"
-[ "$height" -gt 480 ] || fail "window is $geometry, expected 480 plus a menu bar high"
-menu=$((height - 480))
+# The client area is 500 high: the 480-pixel map view and the status line under it.
+[ "$height" -gt 500 ] || fail "window is $geometry, expected 500 plus a menu bar high"
+menu=$((height - 500))
 
 # The window carries the editor's own 48 x 48 icon for the title bar and task switcher.
 has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; }
