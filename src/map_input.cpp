@@ -31,7 +31,7 @@ enum StrokeMode {
     STROKE_NONE,  // no left press is being followed
     STROKE_PAINT, // painting the cell under the pointer on every pass
     STROKE_RECT,  // Shift held at the press: a rectangle from the press cell to the pointer
-    STROKE_DONE,  // the press did its work (a bucket fill); the rest of it does nothing
+    STROKE_DONE,  // the press did its work (a bucket fill, a lock released): the rest does nothing
 };
 
 // ---- Module state -------------------------------------------------------------------------------
@@ -268,8 +268,11 @@ static void cell_on_map(int pointer_x, int pointer_y, int32_t *x, int32_t *y) {
 
 // The press decides what the stroke does. Returns 1 when this pass paints as well.
 static int input_stroke_begin(int pointer_x, int pointer_y) {
+    // NOTE: the whole press that releases a lock paints nothing, however many passes it lasts:
+    // a click of a tenth of a second would otherwise paint the cell it released the lock on.
+    g_in.stroke = STROKE_DONE;
+    if (input_release_lock_by_click()) return 0;
     g_in.stroke = STROKE_PAINT;
-    if (input_release_lock_by_click()) return 0; // a held button paints from the next pass on
     if (shift_down()) {
         g_in.stroke = STROKE_RECT;
         cell_on_map(pointer_x, pointer_y, &g_in.rect_x0, &g_in.rect_y0);
@@ -286,7 +289,11 @@ static void input_stroke_pass(int pointer_x, int pointer_y) {
     if (g_in.stroke == STROKE_RECT) cell_on_map(pointer_x, pointer_y, &g_in.rect_x1, &g_in.rect_y1);
     int32_t x = view_cell_x(pointer_x), y = view_cell_y(pointer_y);
     if (g_in.stroke != STROKE_PAINT) return;
-    if (input_release_lock_by_click()) return; // locked again during the stroke
+    // Locked during the stroke (locking closed its step): the rest of this press does nothing.
+    if (input_release_lock_by_click()) {
+        g_in.stroke = STROKE_DONE;
+        return;
+    }
     tool_paint_cell(x, y, current_paint());
 }
 

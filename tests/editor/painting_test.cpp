@@ -110,6 +110,21 @@ TEST_F(PaintingTest, AClickOnTheMapTakesCtrlZBackFromTheTextField) {
     EXPECT_EQ(cell_string_text(cell_string_find(6, 3)), "Beware");
 }
 
+TEST_F(PaintingTest, AHeldPressThatReleasesALockPaintsNothing) {
+    pick(OBJ_WALL);
+    right_click(100, 50);
+    ASSERT_NE(g_map.edit.lock_x, -1);
+    point(300, 300);
+    input_set_button(MOUSE_LEFT, 1);
+    passes(6); // a tenth of a second
+    input_set_button(MOUSE_LEFT, 0);
+    pass();
+    EXPECT_EQ(g_map.edit.lock_x, -1);
+    EXPECT_EQ(count(OBJ_WALL), 0);
+    left_click(300, 300);
+    EXPECT_EQ(count(OBJ_WALL), 1);
+}
+
 TEST_F(PaintingTest, UndoWhileLockedEndsTheLockFirst) {
     pick(OBJ_WOLF);
     left_click(100, 50);
