@@ -2,7 +2,8 @@
 # Starts the editor as a user would, under X: checks that its window comes up with an 850 pixel
 # wide client area, its icon and a map drawn in it, scrolls the map with a real arrow key, zooms
 # it with the wheel, keeps screenshots as build/editor.png and build/editor_zoom*.png, reports
-# the start-up time and the CPU use while idle, and ends it with a termination signal, which must quit cleanly (exit code 0, work folder removed).
+# the start-up time and the CPU use while idle, and ends it with a termination signal, which must
+# quit cleanly (exit code 0, work folder removed).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${MV_BUILD_DIR:-build} # scripts/test.sh builds into build/
