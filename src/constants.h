@@ -56,10 +56,9 @@
 #define SCREEN_W 640
 #define SCREEN_H 480
 
-#define TILE_SIZE   16 // one map cell on screen at the closest zoom (the sprites' size)
-#define VIEW_COLS   40 // cells across the map view at that zoom
-#define VIEW_ROWS   30 // cells down the map view at that zoom
-#define CURSOR_SPAN 16 // the cursor outline spans 17 pixels: both end points are drawn
+#define TILE_SIZE 16 // one map cell on screen at the closest zoom (the sprites' size)
+#define VIEW_COLS 40 // cells across the map view at that zoom
+#define VIEW_ROWS 30 // cells down the map view at that zoom
 
 #define CELL_PX_MIN 2 // the farthest zoom: pixels a cell; each zoom step halves or doubles it
 

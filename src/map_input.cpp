@@ -286,6 +286,7 @@ static int input_stroke_begin(int pointer_x, int pointer_y) {
 
 static void input_stroke_pass(int pointer_x, int pointer_y) {
     if (!pointer_in_view(pointer_x, pointer_y)) return; // the palette and the box are not map
+    if (g_in.stroke == STROKE_RECT && key_down(KEY_ESCAPE)) g_in.stroke = STROKE_DONE; // dropped
     if (g_in.stroke == STROKE_RECT) cell_on_map(pointer_x, pointer_y, &g_in.rect_x1, &g_in.rect_y1);
     int32_t x = view_cell_x(pointer_x), y = view_cell_y(pointer_y);
     if (g_in.stroke != STROKE_PAINT) return;
@@ -332,7 +333,8 @@ int map_input_rect(int32_t *x0, int32_t *y0, int32_t *x1, int32_t *y1) {
 // The lock would write the box's values straight back, and a stroke in progress belongs before
 // the undo: both end first.
 static void input_settle_for_history() {
-    if (g_in.stroke != STROKE_NONE) input_stroke_end();
+    if (g_in.stroke == STROKE_PAINT && history_step_open() && !history_watching()) history_end();
+    if (g_in.stroke != STROKE_NONE) g_in.stroke = STROKE_DONE; // a rectangle is dropped unfilled
     map_input_release_lock();
 }
 

@@ -202,6 +202,28 @@ TEST_F(PaintingTest, ShiftDragFillsTheRectangleShownWhileDragging) {
     EXPECT_EQ(count(OBJ_BUSH), 0);
 }
 
+TEST_F(PaintingTest, EscapeOrUndoDropsARectangleBeingDragged) {
+    pick(OBJ_BUSH);
+    for (int how = 0; how < 2; how++) {
+        input_set_key(KEY_LSHIFT, 1);
+        point(20, 20);
+        input_set_button(MOUSE_LEFT, 1);
+        pass();
+        point(200, 200);
+        pass();
+        if (how == 0) input_set_key(KEY_ESCAPE, 1);
+        if (how == 1) choose(MENU_ITEM_UNDO);
+        pass();
+        input_set_key(KEY_ESCAPE, 0);
+        input_set_button(MOUSE_LEFT, 0);
+        pass();
+        input_set_key(KEY_LSHIFT, 0);
+        EXPECT_EQ(count(OBJ_BUSH), 0) << how;
+        int32_t x0, y0, x1, y1;
+        EXPECT_EQ(map_input_rect(&x0, &y0, &x1, &y1), 0) << how;
+    }
+}
+
 TEST_F(PaintingTest, CtrlClickFillsTheAreaAndStopsAtTheCreatureLimitSayingSo) {
     pick(OBJ_WALL);
     input_set_key(KEY_LCONTROL, 1);
