@@ -3,7 +3,6 @@
 #include "src/map_tools.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "src/map_history.h"
