@@ -63,7 +63,8 @@ static struct {
 // Every step kept, undone or redone passes here: the one place where the history tells the
 // project that it differs from what was last saved.
 static void history_mark_modified() {
-    // The modified flag of the project file is set from here once it exists.
+    // NOTE: the project's modified flag (map_mark_modified, being added beside this work) is to
+    // be set from here: fills and undo write cells in bulk, past map_set_object.
 }
 
 // ---- Cells --------------------------------------------------------------------------------------
