@@ -25,6 +25,9 @@
 #define MENU_ITEM_ABOUT        6
 #define MENU_ITEM_HELP         7
 #define MENU_ITEM_GAME_OPTIONS 8
+#define MENU_ITEM_PLAY         30 // Game > Play (F9)
+#define MENU_ITEM_PLAY_HERE    31 // Game > Play from here (Shift+F9)
+#define MENU_ITEM_CHECK_LEVEL  32 // Game > Check level
 
 // Window flags
 #define WINDOW_FLAGS_MAIN   0x00CA0001 // caption, system menu, minimise box, centred

@@ -12,10 +12,12 @@
 #include "src/editor_shell.h"
 #include "src/export.h"
 #include "src/game_options.h"
+#include "src/level_check.h"
 #include "src/map_input.h"
 #include "src/map_model.h"
 #include "src/palette.h"
 #include "src/project_file.h"
+#include "src/test_play.h"
 #include "toolkit/gadget.h"
 #include "toolkit/menu.h"
 #include "toolkit/requesters.h"
@@ -58,6 +60,10 @@ static const MenuRow MENU_ROWS[] = {
     {MENU_LINE_TITLE, 0, "Edit"},
     {MENU_LINE_ITEM, MENU_ITEM_RESIZE, "Resize"},
     {MENU_LINE_ITEM, MENU_ITEM_GAME_OPTIONS, "Game Options"},
+    {MENU_LINE_TITLE, 0, "Game"},
+    {MENU_LINE_ITEM, MENU_ITEM_PLAY, "Play\tF9"},
+    {MENU_LINE_ITEM, MENU_ITEM_PLAY_HERE, "Play from here\tShift+F9"},
+    {MENU_LINE_ITEM, MENU_ITEM_CHECK_LEVEL, "Check level"},
     {MENU_LINE_TITLE, 0, "?"},
     {MENU_LINE_ITEM, MENU_ITEM_HELP, "Help"},
     {MENU_LINE_ITEM, MENU_ITEM_ABOUT, "About"},
@@ -139,7 +145,7 @@ void menu_run(int32_t item) {
         project_save("");
         break;
     case MENU_ITEM_EXPORT:
-        ExportGame();
+        if (level_check_confirm(LEVEL_CHECK_EXPORT_QUESTION)) ExportGame();
         break;
     case MENU_ITEM_QUIT:
         g_shell.quitRequested = 1;
@@ -157,6 +163,13 @@ void menu_run(int32_t item) {
         break;
     case MENU_ITEM_ABOUT:
         ShowAbout();
+        break;
+    case MENU_ITEM_PLAY:
+    case MENU_ITEM_PLAY_HERE:
+        test_play_start(item == MENU_ITEM_PLAY_HERE);
+        break;
+    case MENU_ITEM_CHECK_LEVEL:
+        level_check_show();
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ struct MenuEntry {
     int id;           // item id
     int disabled;     // greyed out
     const char *text; // label (kept in PlatMenu::texts)
+    int shortcut;     // FLTK key with modifiers, from the text after a tab; 0 none
 };
 #define MENU_ENTRY_TITLE     0
 #define MENU_ENTRY_ITEM      1
@@ -410,6 +412,7 @@ static void fl_menu_rebuild(PlatMenu *menu) {
             item.callback_ = fl_menu_callback;
             item.user_data_ = (void *)(intptr_t)e.id;
             item.flags = e.disabled ? FL_MENU_INACTIVE : 0;
+            item.shortcut_ = e.shortcut;
             items.push_back(item);
         }
     }
@@ -441,9 +444,43 @@ PlatMenu *plat_menu_create(PlatWindow *win, int) {
     return menu;
 }
 
+// The key of an item text's shortcut ("F9", "Shift+F9", "Ctrl+S", "Ctrl+Shift+Z"), 0 for none
+// or one this layer does not know. FLTK shows it beside the item and fires the item on it.
+static int fl_menu_shortcut(const std::string &spec) {
+    static const struct {
+        const char *prefix;
+        int modifier;
+    } modifiers[] = {{"Ctrl+", FL_CTRL}, {"Shift+", FL_SHIFT}, {"Alt+", FL_ALT}};
+    std::string rest = spec;
+    int mods = 0;
+    for (int found = 1; found;) {
+        found = 0;
+        for (const auto &m : modifiers)
+            if (rest.compare(0, std::strlen(m.prefix), m.prefix) == 0) {
+                rest.erase(0, std::strlen(m.prefix));
+                mods |= m.modifier;
+                found = 1;
+            }
+    }
+    if (rest.size() == 1) return mods | std::tolower((unsigned char)rest[0]);
+    if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit((unsigned char)rest[1])) {
+        int n = std::atoi(rest.c_str() + 1);
+        if (n >= 1 && n <= 12) return mods | (FL_F + n);
+    }
+    return 0;
+}
+
+// An item text may end in a tab and its shortcut ("Play\tF9"), as native menus write them.
 static void fl_menu_add(PlatMenu *menu, int type, int id, const char *text) {
-    menu->texts.push_back(fl_label_text(text));
-    MenuEntry e = {type, id, 0, menu->texts.back().c_str()};
+    std::string label = text ? text : "";
+    size_t tab = label.find('\t');
+    int shortcut = 0;
+    if (type == MENU_ENTRY_ITEM && tab != std::string::npos) {
+        shortcut = fl_menu_shortcut(label.substr(tab + 1));
+        label.erase(tab);
+    }
+    menu->texts.push_back(fl_label_text(label.c_str()));
+    MenuEntry e = {type, id, 0, menu->texts.back().c_str(), shortcut};
     menu->entries.push_back(e);
     fl_menu_rebuild(menu);
 }
