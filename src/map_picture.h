@@ -18,8 +18,8 @@
 // ---- Types --------------------------------------------------------------------------------------
 
 struct MapPicture {
-    int32_t width, height;    // pixels
-    std::vector<uint8_t> rgb; // rows from the top, 3 bytes a pixel: red, green, blue
+    int32_t width = 0, height = 0; // pixels
+    std::vector<uint8_t> rgb;      // rows from the top, 3 bytes a pixel: red, green, blue
 };
 
 // ---- Drawing ------------------------------------------------------------------------------------
