@@ -202,9 +202,10 @@ static void check_gates(const CheckScan &s, std::vector<LevelProblem> *out) {
     int64_t keys = s.count[OBJ_KEY];
     if (gates <= keys) return;
     out->push_back({PROBLEM_GATES_KEYS, s.first_gate_x, s.first_gate_y,
-                    int_to_text(gates) + " locked gates but only " + int_to_text(keys) +
-                        (keys == 1 ? " key" : " keys") + " (first gate at " +
-                        cell_text(s.first_gate_x, s.first_gate_y) + ")"});
+                    int_to_text(gates) + (gates == 1 ? " locked gate but " : " locked gates but ") +
+                        (keys == 0 ? std::string("no key")
+                                   : "only " + int_to_text(keys) + (keys == 1 ? " key" : " keys")) +
+                        " (first gate at " + cell_text(s.first_gate_x, s.first_gate_y) + ")"});
 }
 
 std::vector<LevelProblem> level_check(const Map *map) {
