@@ -30,6 +30,9 @@ extern char **environ;
 #define TEST_PLAY_FOLDER_PATTERN "morvellantic-play-XXXXXX" // under the temporary folder
 #define TEST_PLAY_POLL_MS        50                         // between looks at the game
 #define TEST_PLAY_STOP_WAIT_MS   2000 // a game asked to end gets this long before it is killed
+// The level of a game played once is packed fast: a full 2048 x 2048 map takes a fraction of a
+// second at zlib level 1 instead of seconds at 9, and the editor waits for it.
+#define TEST_PLAY_MAP_LEVEL 1
 
 // ---- Module state -------------------------------------------------------------------------------
 
@@ -162,6 +165,7 @@ static int play_export() {
     g_test_play.folder = std::string(name.data()) + "/";
     g_test_play.game = g_test_play.folder + TEST_PLAY_GAME_NAME;
     ExportOptions options = export_options_from_settings(&g_map.settings);
+    options.mapLevel = TEST_PLAY_MAP_LEVEL;
     if (export_game_to(g_test_play.game.c_str(), &options)) return 1;
     play_remove_files();
     return 0;
