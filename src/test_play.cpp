@@ -108,6 +108,8 @@ static void play_ended(int status, int quiet) {
 
 // ---- Starting -----------------------------------------------------------------------------------
 
+// While a cell is locked the pointer position is the lock point, so a menu click on Play from
+// here starts on the selected cell.
 int test_play_pointer_cell(int32_t *x, int32_t *y) {
     const EditState &e = g_map.edit;
     if (e.mouse_x < 0 || e.mouse_y < 0 || e.mouse_x >= SCREEN_W || e.mouse_y >= SCREEN_H) return 0;
@@ -174,7 +176,8 @@ static int play_export() {
 int test_play_start(int from_pointer) {
     int32_t x = -1, y = -1;
     if (from_pointer && !test_play_pointer_cell(&x, &y)) {
-        play_message("Point at a cell of the map, then press Shift+F9: the hero starts there.");
+        play_message("Point at a cell of the map and press Shift+F9 (or select a cell with the "
+                     "right mouse button first): the hero starts there.");
         return 0;
     }
     if (!display_available()) {

@@ -101,4 +101,12 @@ TEST_F(TestPlayTest, PlayAsksFirstAndNeedsACellForPlayFromHere) {
     ASSERT_TRUE(test_play_pointer_cell(&x, &y));
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 7);
+
+    // A cell selected with the right button stays the cell while the pointer goes to the menu.
+    right_click(9 * TILE_SIZE + 1, 4 * TILE_SIZE + 1);
+    point(-1, -1);
+    pass();
+    ASSERT_TRUE(test_play_pointer_cell(&x, &y));
+    EXPECT_EQ(x, 9);
+    EXPECT_EQ(y, 4);
 }
