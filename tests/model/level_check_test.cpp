@@ -130,10 +130,11 @@ TEST_F(LevelCheckTest, EachProblemNamedWithItsCellAndSoundLevelsPass) {
             EXPECT_EQ(got[i].kind, c.problems[i].kind) << report;
             EXPECT_EQ(got[i].x, c.problems[i].x) << report;
             EXPECT_EQ(got[i].y, c.problems[i].y) << report;
-            if (got[i].x >= 0) // the text names the cell it is about
+            if (got[i].x >= 0) { // the text names the cell it is about
                 EXPECT_NE(got[i].text.find(int_to_text(got[i].x) + ", " + int_to_text(got[i].y)),
                           std::string::npos)
                     << report;
+            }
         }
     }
 }
