@@ -110,3 +110,19 @@ TEST_F(TestPlayTest, PlayAsksFirstAndNeedsACellForPlayFromHere) {
     EXPECT_EQ(x, 9);
     EXPECT_EQ(y, 4);
 }
+
+// Without a display for the game's window nothing is exported or started, and the user is told.
+TEST_F(TestPlayTest, NoDisplayIsOneMessage) {
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int started = test_play_start(0);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(test_play_running());
+    ASSERT_EQ(scripted_calls().size(), 1u);
+    EXPECT_NE(scripted_calls()[0].text.find("no display"), std::string::npos);
+    EXPECT_TRUE(g_test_play.folder.empty());
+}
