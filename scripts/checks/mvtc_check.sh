@@ -66,6 +66,20 @@ grep -q "cannot read" "$work/err" || fail "missing: $(cat "$work/err")"
 [ "$(identify -format '%wx%h' "$work/good.png")" = "200x200" ] || fail "--cell 4 is not 200x200"
 "$mvtc" render "$work/good.MVTC" "$work/good16.png" --cell 16
 [ "$(identify -format '%wx%h' "$work/good16.png")" = "800x800" ] || fail "--cell 16 is not 800x800"
+# At 16 pixels a cell each cell is the editor's tile (the icon's colours, its alpha ignored as
+# the map view ignores it): tree, weed, start and end of the drawing, pixel for pixel.
+icons="${BUILD:-build}/payloads"
+while read -r x y id; do
+  convert "$work/good16.png" -crop "16x16+$((x * 16))+$((y * 16))" +repage "$work/cell.png"
+  convert "$icons/icon_$id.png" -alpha off "PNG24:$work/icon.png"
+  differ="$(compare -metric AE "$work/cell.png" "$work/icon.png" null: 2>&1 || true)"
+  [ "$differ" = 0 ] || fail "cell ($x, $y) differs from icon $id in $differ pixels"
+done <<'CELLS'
+0 0 01
+2 1 00
+1 1 04
+4 1 13
+CELLS
 "$mvtc" render --size 128 "$work/good.MVTC" "$work/thumb.png"
 [ "$(identify -format '%wx%h' "$work/thumb.png")" = "100x100" ] || fail "--size 128 is not 100x100"
 "$mvtc" new --width 2048 --height 1000 "$work/big.MVTC"
