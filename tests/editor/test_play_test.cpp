@@ -126,3 +126,13 @@ TEST_F(TestPlayTest, NoDisplayIsOneMessage) {
     EXPECT_NE(scripted_calls()[0].text.find("no display"), std::string::npos);
     EXPECT_TRUE(g_test_play.folder.empty());
 }
+
+// F9 is the menu item's shortcut: the key alone starts Play (here stopped at the level check).
+TEST_F(TestPlayTest, F9IsTheShortcutOfPlay) {
+    const int key_f9 = 0xffc6; // X11 key symbol
+    scripted_answer_message(REQ_ANSWER_NO);
+    EXPECT_EQ(gui_test_press_key(WINDOW_MAIN, key_f9), 1);
+    pass();
+    ASSERT_EQ(scripted_calls().size(), 1u);
+    EXPECT_NE(scripted_calls()[0].text.find("Play anyway?"), std::string::npos);
+}
