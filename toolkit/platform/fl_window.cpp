@@ -446,12 +446,12 @@ PlatMenu *plat_menu_create(PlatWindow *win, int) {
 
 // The key of an item text's shortcut ("F9", "Shift+F9", "Ctrl+S", "Ctrl+Shift+Z"), 0 for none
 // or one this layer does not know. FLTK shows it beside the item and fires the item on it.
-static int fl_menu_shortcut(const std::string &spec) {
+static int fl_menu_shortcut(const std::string &keys) {
     static const struct {
         const char *prefix;
         int modifier;
     } modifiers[] = {{"Ctrl+", FL_CTRL}, {"Shift+", FL_SHIFT}, {"Alt+", FL_ALT}};
-    std::string rest = spec;
+    std::string rest = keys;
     int mods = 0;
     for (int found = 1; found;) {
         found = 0;
