@@ -1,5 +1,6 @@
-// Level checks (see the header): one pass over the cells gathers counts, beamers, signs and the
-// walk grid; a breadth-first walk from the start then looks for an end cell.
+// Level checks (see the header): a pass over the cells counts the objects, a second builds a byte
+// grid of where one can walk, beamers and signs get a look of their own, and a breadth-first walk
+// over the grid from the start looks for an end cell.
 #include "src/level_check.h"
 
 #include <unordered_set>
@@ -23,7 +24,6 @@ enum WalkCell : uint8_t {
     WALK_BLOCKED = 0, // never entered (or already visited)
     WALK_FREE = 1,    // can be stood on
     WALK_END = 2,     // an end cell
-    WALK_BEAMER = 3,  // a beamer: also leads to its target
 };
 
 // ---- Helpers ------------------------------------------------------------------------------------
@@ -60,7 +60,7 @@ static void add_summary(std::vector<LevelProblem> *out, LevelProblemKind kind, i
 static uint8_t walk_cell(int32_t id, int has_keys) {
     switch (object_passage(id)) {
     case PASS_FREE:
-        return id == OBJ_END ? WALK_END : id == OBJ_BEAMER ? WALK_BEAMER : WALK_FREE;
+        return id == OBJ_END ? WALK_END : WALK_FREE;
     case PASS_KEY:
         return has_keys ? WALK_FREE : WALK_BLOCKED;
     case PASS_PUSH:

@@ -40,7 +40,7 @@ struct LevelProblem {
 
 // Every problem of the map's cells (inside its width and height), texts and settings, in the
 // order of LevelProblemKind, cells of one kind column by column. Empty for a sound level. Reads
-// nothing but `map`; a 2048 x 2048 map takes one pass over its cells and one walk.
+// nothing but `map`; a 2048 x 2048 map takes a few passes over its cells and one walk.
 std::vector<LevelProblem> level_check(const Map *map);
 
 // The kind's name in reports ("no_start", "end_unreachable"...).
