@@ -71,6 +71,8 @@ struct PlayerState {
     std::vector<GameRecord> records; // in block order
     std::string error;               // what went wrong, one line
     double start_ms;                 // player_clock_ms() when the program started
+    int32_t start_given;             // 1: --start asked for the hero's first cell
+    int32_t start_x, start_y;        // that cell (the editor's "play from here")
 };
 
 extern PlayerState g_player;
@@ -121,13 +123,16 @@ void game_unload();
 // Prints what the game holds, one "field: value" line each.
 void game_report(const GameContent *game, FILE *out);
 
+#define SCALE_AUTO -1 // --scale auto: the engine picks the scene's size by the frames' cost
+
 struct ScreenOptions {
     int frames;             // close after this many frames, 0 = until the user closes
     std::string replay;     // input from this script instead of the devices, "" none
     std::string screenshot; // PNG written from the last frame, "" none
     int report;             // 1: print the JSON report of the world at the end
     int unpaced;            // 1: frames as fast as they go (--bench), not paced to 60 a second
-    int scale_percent;      // --scale: the 3D scene at this share of the window's size, 0 = whole
+    int scale_percent;      // --scale: the 3D scene at this share of the window's size; 0: none
+                            // given (automatic in play, whole in scripted runs), SCALE_AUTO
 };
 // Opens the window and shows title, start message and logo until Escape, the close box or the
 // frame count. Returns 0 when it ran, else 1 with g_player.error.

@@ -23,6 +23,7 @@
 #include "src/background_save.h"
 #include "src/project_session.h"
 #include "src/project_file.h"
+#include "src/test_play.h"
 #include "src/work_folder.h"
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
@@ -128,8 +129,9 @@ int editor_pass() {
             session_quit();
     }
     if (g_stop_signal && !g_shell.quitRequested) session_terminate();
-    session_pass(shell_now_ms());
+    test_play_poll(); // notices a test game's end without waiting for it
     map_input();
+    session_pass(shell_now_ms()); // after the edits: the title shows this pass's changes
     map_draw();
     return g_shell.quitRequested ? 0 : 1;
 }
@@ -138,8 +140,9 @@ int editor_pass() {
 
 void editor_stop() {
     if (!g_shell.running) return;
-    save_job_wait(); // a save that is still running finishes before anything goes
-    ZPAC_End();      // frees its buffers and unloads zlib before the folder goes
+    save_job_wait();  // a save that is still running finishes before anything goes
+    test_play_stop(); // a running test game ends with the editor, and its file goes
+    ZPAC_End();       // frees its buffers and unloads zlib before the folder goes
     window_close(WINDOW_MAIN);
     RemoveWorkFolder();
     libraries_stop();

@@ -11,6 +11,7 @@
 
 #include "src/include/zpac/zpac.h"
 #include "src/parallel_deflate.h"
+#include "src/map_history.h"
 #include "toolkit/files.h"
 #include "toolkit/requesters.h"
 #include "toolkit/text.h"
@@ -189,10 +190,14 @@ int project_pack_write(const PackedProject &packed, const char *path, int keep_b
 }
 
 int project_write(const char *path) {
+    return project_write_level(path, LEVEL_PACK_LEVEL);
+}
+
+int project_write_level(const char *path, int level) {
     if (!path || !*path) return 0;
     if (!map_start()) return 0;
     PackedProject packed;
-    project_pack(project_source_model(), LEVEL_PACK_LEVEL, &packed, nullptr);
+    project_pack(project_source_model(), level, &packed, nullptr);
     return project_pack_write(packed, path, 0);
 }
 
@@ -218,6 +223,7 @@ static void project_apply(const LevelEntries *e) {
     map_tally_invalidate();
     std::memcpy(&g_map.settings, e->settings.data(), e->settings.size());
     std::memcpy(&g_map.cell_strings, e->strings.data(), e->strings.size());
+    history_clear(); // the steps belonged to the project that was there before
 }
 
 // A file the pack layer cannot open has been reported by it already; any other refusal is
