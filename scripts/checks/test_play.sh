@@ -73,7 +73,7 @@ key_to_editor() {
 cp "$home/good.MVTC" "$home/good-before.MVTC"
 "$exe" "$home/good.MVTC" >"$home/editor.log" 2>&1 &
 pid=$!
-win=$(window_named Morvellantic) || fail "no editor window"
+win=$(window_named ".* - Morvellantic") || fail "no editor window"
 sleep 0.5
 
 # 1. F9: a game window comes up, run from a private folder; the project file is untouched.
@@ -107,7 +107,8 @@ window_named "$title" >/dev/null || fail "no window for the second game"
 [ "$(play_folders)" = 1 ] || fail "the first game's folder was not removed"
 
 # 3. Shift+F9 with the pointer on cell (3, 2): the game is asked to start the hero there.
-xdotool mousemove --window "$win" $((3 * 16 + 8)) $((2 * 16 + 8 + $(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 480}')))
+# (the window is the menu bar, the 480 pixel map and the 20 pixel status line high)
+xdotool mousemove --window "$win" $((3 * 16 + 8)) $((2 * 16 + 8 + $(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 500}')))
 sleep 0.3
 key_to_editor shift+F9
 for _ in $(seq 300); do
@@ -132,12 +133,12 @@ kill -0 "$third" 2>/dev/null && fail "the game outlived the editor"
 # 5. Game > Check level on a broken level: the list, in a screenshot.
 "$exe" "$home/bad.MVTC" >>"$home/editor.log" 2>&1 &
 pid=$!
-win=$(window_named Morvellantic) || fail "no editor window for the broken level"
+win=$(window_named ".* - Morvellantic") || fail "no editor window for the broken level"
 sleep 0.5
-menu_y=$(($(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 480}') / 2))
-xdotool mousemove --window "$win" 108 "$menu_y" click 1
+menu_y=$(($(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 500}') / 2))
+xdotool mousemove --window "$win" 155 "$menu_y" click 1 # "Game", after File, Edit and View
 sleep 0.5
-xdotool mousemove --window "$win" 130 $((menu_y + 65)) click 1
+xdotool mousemove --window "$win" 175 $((menu_y + 55)) click 1 # its third item
 dialog=$(window_named "Check level") || fail "Game > Check level showed nothing"
 sleep 0.5
 import -window root "$build/check_level.png"
