@@ -6,7 +6,8 @@
 # quit cleanly (exit code 0, work folder removed).
 # Then no lost work: a painted change marks the title, a termination signal keeps a recovery
 # copy, the next start offers it (build/editor_recovery.png), and Ctrl+Q with unsaved changes
-# asks "Save changes to …?" (build/editor_save_prompt.png), where Escape keeps the editor open.
+# asks "Save changes to …?" (build/editor_save_prompt.png), where Escape keeps the editor open;
+# a termination signal while that prompt is up still ends it cleanly with a recovery copy.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${MV_BUILD_DIR:-build} # scripts/test.sh builds into build/
@@ -194,8 +195,15 @@ kill -0 "$pid" 2>/dev/null || fail "Cancel in the save prompt ended the editor"
 wait_title "untitled* - Morvellantic"
 echo "editor_screenshot: Ctrl+Q asks before dropping changes; Cancel keeps the editor ($build/editor_save_prompt.png)"
 
+# A termination signal while the prompt is up: the prompt goes, a copy is kept, the end is clean.
+rm -f "$XDG_DATA_HOME"/morvellantic/recovery/*
+key_to "$win" ctrl+q
+dialog Morvellantic >/dev/null || fail "the second Ctrl+Q asked nothing"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" = 0 ] || fail "exit code $status after the last SIGTERM, expected 0"
+[ "$status" = 0 ] || fail "exit code $status after SIGTERM during the prompt, expected 0"
+ls "$XDG_DATA_HOME"/morvellantic/recovery/*.MVTC >/dev/null 2>&1 ||
+  fail "no recovery copy after SIGTERM during the prompt"
+echo "editor_screenshot: SIGTERM during the save prompt ends cleanly and keeps a recovery copy"
