@@ -92,4 +92,55 @@ void BM_Tick(benchmark::State &state) {
 }
 BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The creatures' worst case: all 1,500 within CREATURE_AWAKE cells of the hero (10 % of the
+// cells there blocking), every one chasing as if it saw the hero. The hero cannot die and runs
+// round and round, so that the ways to it keep changing.
+BenchLevel bench_crowd_level() {
+    BenchLevel level = bench_level(0);
+    uint32_t seed = 7;
+    const int32_t lo = SIDE / 2 - CREATURE_AWAKE, hi = SIDE / 2 + CREATURE_AWAKE;
+    for (uint8_t &id : level.ids)
+        if (id == OBJ_WOLF || id == OBJ_KNIGHT || id == OBJ_KNIGHT2) id = OBJ_WEED;
+    for (int32_t y = lo; y <= hi; y++)
+        for (int32_t x = lo; x <= hi; x++)
+            level.ids[(size_t)y * SIDE + x] =
+                next(&seed) % 100 < 10 ? (uint8_t)BLOCKING[next(&seed) % 10] : (uint8_t)OBJ_WEED;
+    level.ids[(size_t)(SIDE / 2) * SIDE + SIDE / 2] = OBJ_START;
+    for (int32_t kind : CREATURES)
+        for (int placed = 0; placed < 500;) {
+            int32_t x = lo + (int32_t)(next(&seed) % (hi - lo + 1));
+            int32_t y = lo + (int32_t)(next(&seed) % (hi - lo + 1));
+            uint8_t &id = level.ids[(size_t)y * SIDE + x];
+            if (id != OBJ_WEED || (abs(x - SIDE / 2) <= 2 && abs(y - SIDE / 2) <= 2)) continue;
+            id = (uint8_t)kind;
+            placed++;
+        }
+    return level;
+}
+
+void BM_CreaturesChase(benchmark::State &state) {
+    BenchLevel level = bench_crowd_level();
+    LevelDesc desc = bench_desc(&level);
+    World world;
+    if (!world_build(&world, &desc, GAME_SEED)) return state.SkipWithError(world.error.c_str());
+    world.invulnerable = 1;
+    for (size_t i = 1; i < world.entities.size(); i++) world.entities[i].state = CREATURE_CHASE;
+    int64_t t = 0;
+    for (auto _ : state) {
+        for (size_t i = 1; i < world.entities.size(); i++) world.entities[i].seen_tick = world.tick;
+        GameInput input = game_input_none();
+        input.actions = ACTION_FORWARD | ACTION_RUN | (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0u);
+        game_tick(&world, &input);
+        t++;
+    }
+    int32_t moving = 0;
+    for (size_t i = 1; i < world.entities.size(); i++)
+        moving += world.entities[i].anim == ANIM_RUN || world.entities[i].anim == ANIM_ATTACK;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["ticks_per_second"] =
+        benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["running_or_striking"] = moving;
+}
+BENCHMARK(BM_CreaturesChase)->Unit(benchmark::kMicrosecond);
+
 } // namespace
