@@ -93,8 +93,9 @@ void BM_Tick(benchmark::State &state) {
 BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The creatures' worst case: all 1,500 within CREATURE_AWAKE cells of the hero (10 % of the
-// cells there blocking), every one chasing as if it saw the hero. The hero cannot die and runs
-// round and round, so that the ways to it keep changing.
+// cells there blocking), every one chasing as if it saw the hero. The crowd would soon wall the
+// hero in, so the hero is carried round a circle of 4 cells at running speed whatever stands in
+// the way: the ways to it change with every cell it enters. It cannot die.
 BenchLevel bench_crowd_level() {
     BenchLevel level = bench_level(0);
     uint32_t seed = 7;
@@ -125,12 +126,20 @@ void BM_CreaturesChase(benchmark::State &state) {
     if (!world_build(&world, &desc, GAME_SEED)) return state.SkipWithError(world.error.c_str());
     world.invulnerable = 1;
     for (size_t i = 1; i < world.entities.size(); i++) world.entities[i].state = CREATURE_CHASE;
-    int64_t t = 0;
+    int64_t t = 0, cells_entered = 0;
     for (auto _ : state) {
+        int32_t cell =
+            world_unit_cell(world.entities[0].x) + world_unit_cell(world.entities[0].y) * SIDE;
         for (size_t i = 1; i < world.entities.size(); i++) world.entities[i].seen_tick = world.tick;
+        int32_t angle = (int32_t)(t * 119 % HEADING_FULL); // 5 cells a second round the circle
+        world.entities[0].x = SIDE / 2 * GAME_UNIT + GAME_UNIT / 2 +
+                              (int32_t)((int64_t)4 * GAME_UNIT * game_sin(angle) >> 30);
+        world.entities[0].y = SIDE / 2 * GAME_UNIT + GAME_UNIT / 2 -
+                              (int32_t)((int64_t)4 * GAME_UNIT * game_cos(angle) >> 30);
         GameInput input = game_input_none();
-        input.actions = ACTION_FORWARD | ACTION_RUN | (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0u);
         game_tick(&world, &input);
+        cells_entered += cell != world_unit_cell(world.entities[0].x) +
+                                     world_unit_cell(world.entities[0].y) * SIDE;
         t++;
     }
     int32_t moving = 0;
@@ -140,7 +149,24 @@ void BM_CreaturesChase(benchmark::State &state) {
     state.counters["ticks_per_second"] =
         benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["running_or_striking"] = moving;
+    state.counters["hero_cells_entered"] = (double)cells_entered;
 }
 BENCHMARK(BM_CreaturesChase)->Unit(benchmark::kMicrosecond);
+
+// The chasers' shared field of ways, built afresh for a target that moves one cell each time.
+void BM_PathField(benchmark::State &state) {
+    BenchLevel level = bench_level(0);
+    LevelDesc desc = bench_desc(&level);
+    World world;
+    if (!world_build(&world, &desc, GAME_SEED)) return state.SkipWithError(world.error.c_str());
+    PathField field = {};
+    int32_t t = 0;
+    for (auto _ : state) {
+        path_field_build(&world, SIDE / 2 + t % 2, SIDE / 2, CREATURE_AWAKE + 2, &field);
+        benchmark::DoNotOptimize(field.cost.data());
+        t++;
+    }
+}
+BENCHMARK(BM_PathField)->Unit(benchmark::kMicrosecond);
 
 } // namespace

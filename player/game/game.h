@@ -401,6 +401,7 @@ void creatures_tick(World *world);
 struct PathField {
     int32_t x0, y0, side;      // the window's top-left cell and its side in cells
     std::vector<int32_t> cost; // (y − y0) * side + (x − x0): PATH_STEP units, PATH_NONE none
+    std::vector<uint8_t> ways; // what each cell was to a walker when built, with a margin of 1
 };
 
 // 1 when the straight line between the centres of cells (x0, y0) and (x1, y1) crosses no blocking

@@ -21,6 +21,7 @@ struct CreatureCrowd {
     std::vector<int32_t> head;  // window cell: the first creature whose centre is in it, -1 none
     std::vector<int32_t> next;  // by entity: the next creature in the same window cell, -1 none
     std::vector<int32_t> awake; // creatures that think this tick, in entity order
+    std::vector<uint8_t> mark;  // by entity: 1 when awake, to put them in order
     PathField field;            // the ways to the hero's cell
     int field_ready;            // 1 once `field` was built this tick
     int32_t plans;              // searches for a way home made this tick
@@ -80,14 +81,15 @@ static void turn_toward(Entity *e, int32_t heading) {
     e->heading = heading_wrap(e->heading + d);
 }
 
+// Neither touches the dead (a bomb a creature walked onto may have killed it mid-step).
 static void set_anim(const World *world, Entity *e, EntityAnim anim) {
-    if (e->anim == anim) return;
+    if (e->anim == anim || e->dead_tick >= 0) return;
     e->anim = anim;
     e->anim_start = world->tick;
 }
 
 static void set_state(const World *world, Entity *e, CreatureState state) {
-    if (e->state == state) return;
+    if (e->state == state || e->dead_tick >= 0) return;
     e->state = state;
     e->state_tick = world->tick;
 }
@@ -124,6 +126,21 @@ static void crowd_remove(const World *world, int32_t index) {
         }
 }
 
+// Lower numbers move first, whatever order the index holds them in: marks by entity number, read
+// back in order, cost less than sorting a crowd every tick.
+static void awake_in_order() {
+    if (g_crowd.awake.empty()) return;
+    g_crowd.mark.assign(g_crowd.next.size(), 0);
+    int32_t lo = g_crowd.awake[0], hi = lo;
+    for (int32_t i : g_crowd.awake) {
+        g_crowd.mark[(size_t)i] = 1;
+        lo = std::min(lo, i), hi = std::max(hi, i);
+    }
+    g_crowd.awake.clear();
+    for (int32_t i = lo; i <= hi; i++)
+        if (g_crowd.mark[(size_t)i]) g_crowd.awake.push_back(i);
+}
+
 // Files every creature of the window by its cell, and lists those near enough to think, by
 // visiting only the blocks of the creature index that meet the window.
 static void crowd_build(const World *world) {
@@ -148,7 +165,7 @@ static void crowd_build(const World *world) {
                 if (std::abs(cx - hx) <= CREATURE_AWAKE && std::abs(cy - hy) <= CREATURE_AWAKE)
                     g_crowd.awake.push_back(i);
             }
-    std::sort(g_crowd.awake.begin(), g_crowd.awake.end()); // lower numbers move first
+    awake_in_order();
 }
 
 // ---- Moving -------------------------------------------------------------------------------------
@@ -156,7 +173,6 @@ static void crowd_build(const World *world) {
 // 1 when creature `index` could stand at (x, y): clear of blocking cells, the hero and every
 // other living creature.
 static int creature_fits(const World *world, int32_t index, int32_t x, int32_t y) {
-    if (world_circle_blocked(world, x, y, GAME_CREATURE_RADIUS)) return 0;
     const Entity &hero = world->entities[0];
     if (square(x - hero.x) + square(y - hero.y) < square(GAME_HERO_RADIUS + GAME_CREATURE_RADIUS))
         return 0;
@@ -172,7 +188,7 @@ static int creature_fits(const World *world, int32_t index, int32_t x, int32_t y
                     return 0;
             }
         }
-    return 1;
+    return !world_circle_blocked(world, x, y, GAME_CREATURE_RADIUS); // last: in a jam, others block
 }
 
 // Puts creature `index` at (x, y); entering another cell tells the objects there.

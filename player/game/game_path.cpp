@@ -83,15 +83,15 @@ int path_clear(const World *world, int32_t x0, int32_t y0, int32_t x1, int32_t y
 
 // ---- The shared field ---------------------------------------------------------------------------
 
-// The ways of the field's window with a margin of one blocked cell all round, so that looking at
+// The ways of a field's window with a margin of one blocked cell all round, so that looking at
 // a neighbour needs no bounds test.
-static void field_read_ways(const World *world, const PathField *field) {
-    int32_t side = field->side + 2;
-    g_path.way.assign((size_t)side * side, WAY_BLOCKED);
-    for (int32_t j = 0; j < field->side; j++)
-        for (int32_t i = 0; i < field->side; i++)
-            g_path.way[(size_t)(j + 1) * side + i + 1] =
-                cell_way(world, field->x0 + i, field->y0 + j);
+static void field_read_ways(const World *world, int32_t x0, int32_t y0, int32_t side,
+                            std::vector<uint8_t> *ways) {
+    int32_t wide = side + 2;
+    ways->assign((size_t)wide * wide, WAY_BLOCKED);
+    for (int32_t j = 0; j < side; j++)
+        for (int32_t i = 0; i < side; i++)
+            (*ways)[(size_t)(j + 1) * wide + i + 1] = cell_way(world, x0 + i, y0 + j);
 }
 
 static void heap_push(uint64_t entry) {
@@ -110,7 +110,7 @@ static uint64_t heap_pop() {
 static int32_t field_expand(PathField *field, int32_t cell, int32_t cost) {
     const int32_t side = field->side, wide = side + 2;
     int32_t cx = cell % side, cy = cell / side, queued = 0;
-    const uint8_t *here = &g_path.way[(size_t)(cy + 1) * wide + cx + 1];
+    const uint8_t *here = &field->ways[(size_t)(cy + 1) * wide + cx + 1];
     int32_t base = cost + way_extra((CellWay)*here);
     for (int d = 0; d < DIRECTIONS; d++) {
         if (!here[DIR_Y[d] * wide + DIR_X[d]]) continue;
@@ -128,11 +128,18 @@ static int32_t field_expand(PathField *field, int32_t cell, int32_t cost) {
 // step costs at most PATH_DIAGONAL + PATH_HAZARD, so the ring never wraps onto costs still open.
 // A creature at n steps into c, so the cost of n is c's plus the step plus c's extra. Buckets are
 // first in, first out, so cells settle in the same order on every machine.
+// NOTE: a field depends only on its window and the ways of the cells in it; when neither changed
+// since it was built (the hero stayed in its cell) it is kept as it is.
 void path_field_build(const World *world, int32_t x, int32_t y, int32_t radius, PathField *field) {
-    field->side = 2 * radius + 1;
+    int32_t side = 2 * radius + 1;
+    field_read_ways(world, x - radius, y - radius, side, &g_path.way);
+    if (field->side == side && field->x0 == x - radius && field->y0 == y - radius &&
+        field->ways == g_path.way)
+        return;
+    field->side = side;
     field->x0 = x - radius, field->y0 = y - radius;
-    field->cost.assign((size_t)field->side * field->side, PATH_NONE);
-    field_read_ways(world, field);
+    field->ways.swap(g_path.way);
+    field->cost.assign((size_t)side * side, PATH_NONE);
     for (std::vector<int32_t> &bucket : g_path.ring) bucket.clear();
     int32_t start = radius * field->side + radius, open = 1;
     field->cost[(size_t)start] = 0;
