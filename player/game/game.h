@@ -60,7 +60,7 @@ struct CreatureTuning {
     int32_t blow_ticks;  // how long the blow's animation holds the creature
 };
 inline constexpr CreatureTuning CREATURE_TUNING[4] = {
-    //  walk (cells/s)      chase (cells/s)    every lands lasts
+    // walk and chase speeds (tenths of a cell a second); blow every, lands at, lasts (ticks)
     {0, 0, 0, 0, 0},                                      // the hero: not a creature
     {CREATURE_SPEED(20), CREATURE_SPEED(55), 48, 12, 30}, // wolf: fastest, quick bites
     {CREATURE_SPEED(15), CREATURE_SPEED(35), 60, 20, 40}, // knight

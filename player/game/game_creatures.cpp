@@ -354,10 +354,17 @@ static int chase_target(World *world, Entity *e, int32_t *tx, int32_t *ty) {
     return 1;
 }
 
+// In reach of a blow: near enough, and not across the corner of two blocks between them.
+static int creature_in_reach(const World *world, const Entity *e) {
+    const Entity *hero = &world->entities[0];
+    return distance2(e, hero) <= square(CREATURE_REACH) &&
+           path_clear(world, world_unit_cell(e->x), world_unit_cell(e->y), world_unit_cell(hero->x),
+                      world_unit_cell(hero->y));
+}
+
 static void creature_chase(World *world, int32_t index) {
     Entity *e = &world->entities[(size_t)index];
-    if (distance2(e, &world->entities[0]) <= square(CREATURE_REACH))
-        return creature_fight(world, index);
+    if (creature_in_reach(world, e)) return creature_fight(world, index);
     set_state(world, e, CREATURE_CHASE);
     // One that could not move last tick tries again only now and then: a jam costs little.
     if (e->anim == ANIM_IDLE && (world->tick + index) % CREATURE_JAM_RETRY != 0) return;
