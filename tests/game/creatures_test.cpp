@@ -165,27 +165,36 @@ TEST(GameCreatures, AHeroStepsOutOfReachOfABlowUnderWay) {
 }
 
 TEST(GameCreatures, AChaserWithoutSightGivesUpAndGoesHome) {
-    World world = world_from("TTTTTTTTTTTTTTT\nT.........T...T\nT.w.S.....T...T\nT.........T...T\n"
-                             "TTTTTTTTTTTTTTT");
-    run(&world, 1);
-    hero_to(&world, 8, 2); // the creature follows a few cells
-    run(&world, 40);
-    ASSERT_GT(world.entities[1].x, 4 * GAME_UNIT);
-    hero_to(&world, 12, 2); // into a closed room: out of sight, out of reach
-    int32_t lost = world.tick, gave_up = -1, home = -1;
-    for (int t = 0; t < 900 && home < 0; t++) {
+    // The hero is seen at (4, 2), then stands at (8, 2) for the creature to follow, then vanishes
+    // into the closed room on the right.
+    const char *cases[] = {
+        "TTTTTTTTTTTTTTT\nT.........T...T\nT.w.S.....T...T\nT.........T...T\nTTTTTTTTTTTTTTT",
+        // Home lies behind a wall: the way back goes round it.
+        "TTTTTTTTTTTTTTT\nT.....#...T...T\nT.w.S.#...T...T\nT.........T...T\nTTTTTTTTTTTTTTT",
+    };
+    for (const char *level : cases) {
+        SCOPED_TRACE(level);
+        World world = world_from(level);
         run(&world, 1);
-        const Entity &e = world.entities[1];
-        if (gave_up < 0 && e.state == CREATURE_RETURN) gave_up = world.tick;
-        if (gave_up >= 0 && e.state == CREATURE_IDLE) home = world.tick;
+        hero_to(&world, 8, 2);
+        run(&world, 90);
+        ASSERT_GT(world.entities[1].x, 6 * GAME_UNIT); // it followed
+        hero_to(&world, 12, 2);
+        int32_t lost = world.tick, gave_up = -1, home = -1;
+        for (int t = 0; t < 900 && home < 0; t++) {
+            run(&world, 1);
+            const Entity &e = world.entities[1];
+            if (gave_up < 0 && e.state == CREATURE_RETURN) gave_up = world.tick;
+            if (gave_up >= 0 && e.state == CREATURE_IDLE) home = world.tick;
+        }
+        ASSERT_GE(gave_up, 0);
+        EXPECT_GE(gave_up - lost, 3 * GAME_TICKS_PER_SECOND);
+        EXPECT_LE(gave_up - lost, 4 * GAME_TICKS_PER_SECOND);
+        ASSERT_GE(home, 0);
+        EXPECT_EQ(world.entities[1].x, at(2.5));
+        EXPECT_EQ(world.entities[1].y, at(2.5));
+        EXPECT_EQ(world.entities[1].anim, ANIM_IDLE);
     }
-    ASSERT_GE(gave_up, 0);
-    EXPECT_GE(gave_up - lost, 3 * GAME_TICKS_PER_SECOND);
-    EXPECT_LE(gave_up - lost, 4 * GAME_TICKS_PER_SECOND);
-    ASSERT_GE(home, 0);
-    EXPECT_EQ(world.entities[1].x, at(2.5));
-    EXPECT_EQ(world.entities[1].y, at(2.5));
-    EXPECT_EQ(world.entities[1].anim, ANIM_IDLE);
 }
 
 TEST(GameCreatures, SpikesAreWalkedRoundWhenThereIsAWayRound) {
