@@ -3,6 +3,7 @@
 // the creature index, so the far ones cost nothing. Chasers share one field of ways to the hero,
 // built once a tick; a creature going home searches its own way, a few such searches a tick.
 #include <algorithm>
+#include <cstdlib>
 
 #include "player/game/game.h"
 
@@ -390,9 +391,10 @@ static void creature_go_home(World *world, int32_t index) {
         e->plan_tick = world->tick + CREATURE_REPLAN;
         if (e->goal_cell < 0) return creature_rest(world, e); // no way: it idles where it is
     }
-    if (e->cell != home)
-        tx = cell_centre(e->goal_cell % world->width),
+    if (e->cell != home) {
+        tx = cell_centre(e->goal_cell % world->width);
         ty = cell_centre(e->goal_cell / world->width);
+    }
     int moved = creature_steer(world, index, tx, ty, tuning(e)->walk_speed);
     e = &world->entities[(size_t)index];
     set_anim(world, e, moved ? ANIM_WALK : ANIM_IDLE);
