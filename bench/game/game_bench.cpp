@@ -79,6 +79,7 @@ void BM_Tick(benchmark::State &state) {
     LevelDesc desc = bench_desc(&level);
     World world;
     if (!world_build(&world, &desc, GAME_SEED)) return state.SkipWithError(world.error.c_str());
+    world.invulnerable = 1; // creatures fight back now; a dead hero would stop the game
     int64_t t = 0;
     for (auto _ : state) {
         GameInput input = game_input_none();

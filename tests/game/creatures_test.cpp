@@ -276,6 +276,7 @@ TEST(GameCreatures, ACrowdNeverOverlapsWallsEachOtherOrTheHero) {
             const Entity &a = world.entities[i];
             ASSERT_FALSE(world_circle_blocked(&world, a.x, a.y, GAME_CREATURE_RADIUS))
                 << "tick " << t << " creature " << i;
+            ASSERT_EQ(a.cell, cell_of(world, (int32_t)i)) << "tick " << t << " creature " << i;
             int64_t hx = a.x - h.x, hy = a.y - h.y;
             ASSERT_GE(hx * hx + hy * hy, HERO_GAP * HERO_GAP) << "tick " << t << " creature " << i;
             for (size_t j = i + 1; j < world.entities.size(); j++) {
