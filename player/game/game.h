@@ -62,7 +62,7 @@ struct CreatureTuning {
 inline constexpr CreatureTuning CREATURE_TUNING[4] = {
     // walk and chase speeds (tenths of a cell a second); blow every, lands at, lasts (ticks)
     {0, 0, 0, 0, 0},                                      // the hero: not a creature
-    {CREATURE_SPEED(20), CREATURE_SPEED(55), 48, 12, 30}, // wolf: fastest, quick bites
+    {CREATURE_SPEED(20), CREATURE_SPEED(55), 54, 12, 30}, // wolf: fastest, quick bites
     {CREATURE_SPEED(15), CREATURE_SPEED(35), 60, 20, 40}, // knight
     {CREATURE_SPEED(15), CREATURE_SPEED(30), 66, 24, 45}, // knight II: slow, heavy blows
 };
@@ -73,6 +73,7 @@ inline constexpr CreatureTuning CREATURE_TUNING[4] = {
 #define CREATURE_REACH       GAME_UNIT       // centre distance from which a blow is struck
 #define CREATURE_BLOW_SLACK  (GAME_UNIT / 4) // a blow still lands this much beyond the reach
 #define CREATURE_DAMAGE_PART 10 // a blow costs the hero attack / CREATURE_DAMAGE_PART life
+#define CREATURE_FIRST_BLOW  15 // ticks from coming within reach to the first blow (0.25 s)
 #define CREATURE_FACE_BLOW   (45 * HEADING_DEGREE) // a blow starts only this close to facing the hero
 #define CREATURE_TURN_SPEED  (360 * HEADING_DEGREE / GAME_TICKS_PER_SECOND) // 360°/s
 #define CREATURE_FLINCH      18  // ticks a hurt creature stands still (0.3 s)

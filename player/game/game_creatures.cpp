@@ -297,6 +297,8 @@ static int creature_blow(World *world, int32_t index) {
 static void creature_fight(World *world, int32_t index) {
     Entity *e = &world->entities[(size_t)index];
     const Entity *hero = &world->entities[0];
+    if (e->state != CREATURE_ATTACK) // just arrived: a moment to see the blow coming
+        e->next_strike = std::max(e->next_strike, world->tick + CREATURE_FIRST_BLOW);
     set_state(world, e, CREATURE_ATTACK);
     e->goal_cell = -1;
     int32_t want = heading_toward((int64_t)hero->x - e->x, (int64_t)hero->y - e->y);
