@@ -86,6 +86,7 @@ inline constexpr CreatureTuning CREATURE_TUNING[4] = {
 #define PATH_STEP            10  // path cost of a step north, east, south or west
 #define PATH_DIAGONAL        14  // path cost of a diagonal step
 #define PATH_HAZARD          200 // extra cost of stepping onto spikes or a bomb (20 steps' detour)
+#define PATH_CROWDED         30  // extra cost for a chaser of a cell another creature stands in
 #define PATH_WINDOW          16  // cells (each way) round a creature its way home is sought in
 #define PATH_NODES           512 // cells a search for the way home looks at, at most
 #define PATH_PLANS_A_TICK    16  // searches for the way home in one tick, at most
@@ -410,9 +411,12 @@ struct PathField {
 int path_clear(const World *world, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Fills *field with the ways to cell (x, y) from every cell within `radius` cells of it.
 void path_field_build(const World *world, int32_t x, int32_t y, int32_t radius, PathField *field);
-// The neighbour of cell (x, y) to step into on the field's cheapest way (index y * width + x);
-// -1 at the target or where no way within the window leads.
-int32_t path_field_next(const World *world, const PathField *field, int32_t x, int32_t y);
+// The neighbour of cell (x, y) to step into on the field's cheapest way (index y * width + x),
+// each neighbour costing `extra(context, x, y)` more when `extra` is given (others standing
+// there); -1 at the target or where no way within the window leads.
+int32_t path_field_next(const World *world, const PathField *field, int32_t x, int32_t y,
+                        int32_t (*extra)(const void *context, int32_t x, int32_t y),
+                        const void *context);
 // The first cell (index) of the cheapest way from cell `from` to cell `to`, sought within
 // PATH_WINDOW cells of `from` and PATH_NODES cells looked at; when the target is not reached, the
 // way to the cell found nearest it. -1 when no step brings the walker nearer.

@@ -83,6 +83,15 @@ static void turn_toward(Entity *e, int32_t heading) {
 }
 
 // Neither touches the dead (a bomb a creature walked onto may have killed it mid-step).
+// Turns toward the direction (vx, vy) of length `length`; one already facing it within a degree
+// is left as it is, which spares most movers the arcsine.
+static void face_direction(Entity *e, int64_t vx, int64_t vy, int64_t length) {
+    int64_t s = game_sin(e->heading), c = game_cos(e->heading);
+    int64_t along = vx * s - vy * c, across = vx * c + vy * s; // × GAME_SINE_ONE
+    if (along > 0 && std::abs(across) <= length * game_sin(HEADING_DEGREE)) return;
+    turn_toward(e, heading_toward(vx, vy));
+}
+
 static void set_anim(const World *world, Entity *e, EntityAnim anim) {
     if (e->anim == anim || e->dead_tick >= 0) return;
     e->anim = anim;
@@ -230,7 +239,7 @@ static int creature_steer(World *world, int32_t index, int32_t tx, int32_t ty, i
     int64_t dx = length > speed ? vx * speed / length : vx;
     int64_t dy = length > speed ? vy * speed / length : vy;
     if (!creature_step(world, index, (int32_t)dx, (int32_t)dy)) return 0;
-    turn_toward(&world->entities[(size_t)index], heading_toward(vx, vy));
+    face_direction(&world->entities[(size_t)index], vx, vy, length);
     return 1;
 }
 
@@ -326,6 +335,22 @@ static int creature_flinch(World *world, int32_t index) {
 
 // ---- Chasing ------------------------------------------------------------------------------------
 
+// A chaser and the world it looks at, for the cost of crowded cells.
+struct ChaserView {
+    const World *world;
+    int32_t index; // the chaser
+};
+
+// Cells where another creature stands cost a chaser more, so that chasers spread round the hero
+// instead of queueing for one cell.
+static int32_t crowded_extra(const void *context, int32_t x, int32_t y) {
+    const ChaserView *view = (const ChaserView *)context;
+    int32_t k = crowd_cell(x, y);
+    for (int32_t o = k < 0 ? -1 : g_crowd.head[(size_t)k]; o >= 0; o = g_crowd.next[(size_t)o])
+        if (o != view->index && view->world->entities[(size_t)o].dead_tick < 0) return PATH_CROWDED;
+    return 0;
+}
+
 static const PathField *chase_field(const World *world) {
     if (!g_crowd.field_ready) {
         const Entity &hero = world->entities[0];
@@ -338,7 +363,8 @@ static const PathField *chase_field(const World *world) {
 
 // Where a chaser heads now: straight at the hero from the next cell, else the middle of the next
 // cell on the way, chosen again on entering it and every CREATURE_REPLAN ticks. 0: nowhere.
-static int chase_target(World *world, Entity *e, int32_t *tx, int32_t *ty) {
+static int chase_target(World *world, int32_t index, int32_t *tx, int32_t *ty) {
+    Entity *e = &world->entities[(size_t)index];
     const Entity &hero = world->entities[0];
     int32_t cx = world_unit_cell(e->x), cy = world_unit_cell(e->y);
     int32_t hx = world_unit_cell(hero.x), hy = world_unit_cell(hero.y);
@@ -349,7 +375,8 @@ static int chase_target(World *world, Entity *e, int32_t *tx, int32_t *ty) {
     int32_t gx = e->goal_cell % world->width, gy = e->goal_cell / world->width;
     if (e->goal_cell < 0 || e->goal_cell == e->cell || world->tick >= e->plan_tick ||
         std::abs(gx - cx) > 1 || std::abs(gy - cy) > 1) {
-        e->goal_cell = path_field_next(world, chase_field(world), cx, cy);
+        ChaserView view = {world, index};
+        e->goal_cell = path_field_next(world, chase_field(world), cx, cy, crowded_extra, &view);
         e->plan_tick = world->tick + CREATURE_REPLAN;
     }
     if (e->goal_cell < 0) return 0;
@@ -372,10 +399,11 @@ static void creature_chase(World *world, int32_t index) {
     // One that could not move last tick tries again only now and then: a jam costs little.
     if (e->anim == ANIM_IDLE && (world->tick + index) % CREATURE_JAM_RETRY != 0) return;
     int32_t tx, ty;
-    int moved = chase_target(world, e, &tx, &ty) &&
+    int moved = chase_target(world, index, &tx, &ty) &&
                 creature_steer(world, index, tx, ty, tuning(e)->chase_speed);
     e = &world->entities[(size_t)index];
     set_anim(world, e, moved ? ANIM_RUN : ANIM_IDLE);
+    if (!moved) e->plan_tick = world->tick; // blocked: perhaps another way is free next time
 }
 
 // ---- Going home ---------------------------------------------------------------------------------

@@ -167,7 +167,9 @@ static int step_allowed(const World *world, int32_t x, int32_t y, int d) {
                      !world_cell_blocks(world, x, y + DIR_Y[d]));
 }
 
-int32_t path_field_next(const World *world, const PathField *field, int32_t x, int32_t y) {
+int32_t path_field_next(const World *world, const PathField *field, int32_t x, int32_t y,
+                        int32_t (*extra)(const void *context, int32_t x, int32_t y),
+                        const void *context) {
     int32_t here = field_cost(field, x, y);
     if (here == PATH_NONE || here == 0) return -1;
     int32_t best = -1, best_cost = PATH_NONE;
@@ -175,6 +177,7 @@ int32_t path_field_next(const World *world, const PathField *field, int32_t x, i
         int32_t nx = x + DIR_X[d], ny = y + DIR_Y[d], rest = field_cost(field, nx, ny);
         if (rest == PATH_NONE || !step_allowed(world, x, y, d)) continue;
         int32_t c = rest + step_cost(d) + way_extra(cell_way(world, nx, ny));
+        if (extra) c += extra(context, nx, ny);
         if (c < best_cost) best_cost = c, best = ny * world->width + nx;
     }
     return best;
