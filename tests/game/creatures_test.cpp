@@ -358,3 +358,29 @@ TEST(GameCreatures, TheSameInputsGiveTheSameFight) {
 }
 
 } // namespace
+
+TEST(GamePath, TheWayHomeIsFoundWithinItsBoundsOrApproached) {
+    // A 60-cell corridor with a wall across row 1 at column 5, open below it.
+    std::string rows[4] = {std::string(60, 'T'), "T" + std::string(58, '.') + "T",
+                           "T" + std::string(58, '.') + "T", std::string(60, 'T')};
+    rows[1][5] = '#';
+    rows[1][2] = 'S';
+    std::string level = rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n" + rows[3];
+    World world = world_from(level);
+    auto index = [&](int32_t x, int32_t y) { return y * world.width + x; };
+    struct {
+        const char *name;
+        int32_t from_x, from_y, to_x, to_y;
+        int32_t next; // -1 none, else the cell index expected
+    } cases[] = {
+        {"straight east", 1, 2, 4, 2, index(2, 2)},
+        {"round the wall: straight down first", 4, 1, 6, 1, index(4, 2)},
+        {"beyond the window: toward it", 6, 2, 58, 2, index(7, 2)},
+        {"already there", 3, 2, 3, 2, -1},
+        {"into a wall: as near as it gets", 4, 1, 5, 1, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(path_next_cell(&world, index(c.from_x, c.from_y), index(c.to_x, c.to_y)), c.next);
+    }
+}
