@@ -359,6 +359,33 @@ TEST(GameCreatures, TheSameInputsGiveTheSameFight) {
 
 } // namespace
 
+TEST(GameCreatures, TwoGamesTickedInTurnShareNothing) {
+    // The same room, with and without a wall between the creature and the hero's cell: the ways
+    // to the hero differ although the hero stands on the same cell in both.
+    const char *levels[2] = {"TTTTTTTTTTT\nT.........T\nT.w.S#....T\nT.........T\nTTTTTTTTTTT",
+                             "TTTTTTTTTTT\nT.........T\nT.w.S.....T\nT.........T\nTTTTTTTTTTT"};
+    auto start = [](const char *level) {
+        World world = world_from(level);
+        run(&world, 1); // seen
+        hero_to(&world, 7, 2);
+        return world;
+    };
+    std::vector<uint8_t> alone[2], turns[2];
+    for (int g : {1, 0}) {
+        World world = start(levels[g]);
+        run(&world, 40);
+        world_state_bytes(&world, &alone[g]);
+    }
+    World worlds[2] = {start(levels[0]), start(levels[1])};
+    for (int t = 0; t < 40; t++)
+        for (World &w : worlds) run(&w, 1);
+    for (int g = 0; g < 2; g++) {
+        world_state_bytes(&worlds[g], &turns[g]);
+        EXPECT_EQ(turns[g], alone[g]) << "game " << g;
+    }
+    EXPECT_NE(alone[0], alone[1]);
+}
+
 TEST(GamePath, TheWayHomeIsFoundWithinItsBoundsOrApproached) {
     // A 60-cell corridor with a wall across row 1 at column 5, open below it.
     std::string rows[4] = {std::string(60, 'T'), "T" + std::string(58, '.') + "T",
