@@ -198,7 +198,12 @@ static int creature_fits(const World *world, int32_t index, int32_t x, int32_t y
                     return 0;
             }
         }
-    return !world_circle_blocked(world, x, y, GAME_CREATURE_RADIUS); // last: in a jam, others block
+    // Last, since in a jam others block first. A circle inside one cell meets only that cell.
+    const int32_t r = GAME_CREATURE_RADIUS;
+    if (world_unit_cell(x - r) == world_unit_cell(x + r) &&
+        world_unit_cell(y - r) == world_unit_cell(y + r))
+        return !world_cell_blocks(world, world_unit_cell(x), world_unit_cell(y));
+    return !world_circle_blocked(world, x, y, r);
 }
 
 // Puts creature `index` at (x, y); entering another cell tells the objects there.
