@@ -409,7 +409,8 @@ struct PathField {
 // 1 when the straight line between the centres of cells (x0, y0) and (x1, y1) crosses no blocking
 // cell and does not slip between two that touch at a corner.
 int path_clear(const World *world, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// Fills *field with the ways to cell (x, y) from every cell within `radius` cells of it.
+// Fills *field with the ways to cell (x, y) from every cell within `radius` cells of it; a field
+// built for the same window over the same cells is kept as it is.
 void path_field_build(const World *world, int32_t x, int32_t y, int32_t radius, PathField *field);
 // The neighbour of cell (x, y) to step into on the field's cheapest way (index y * width + x),
 // each neighbour costing `extra(context, x, y)` more when `extra` is given (others standing

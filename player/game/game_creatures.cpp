@@ -15,15 +15,16 @@
 
 // ---- Module state -------------------------------------------------------------------------------
 
-// What one call of creatures_tick works with; rebuilt from the world at every call, so nothing
-// here carries from one tick (or one world) to the next.
+// What one call of creatures_tick works with, rebuilt from the world at every call; only the field
+// is kept from call to call, and only while its window and the cells in it stay the same, so
+// nothing carries from one tick (or one world) to the next that the world does not hold itself.
 struct CreatureCrowd {
     int32_t x0, y0, side;       // the crowd window: top-left cell and side, round the hero
     std::vector<int32_t> head;  // window cell: the first creature whose centre is in it, -1 none
     std::vector<int32_t> next;  // by entity: the next creature in the same window cell, -1 none
     std::vector<int32_t> awake; // creatures that think this tick, in entity order
     std::vector<uint8_t> mark;  // by entity: 1 when awake, to put them in order
-    PathField field;            // the ways to the hero's cell
+    PathField field;            // the ways to the hero's cell, kept while still right
     int field_ready;            // 1 once `field` was built this tick
     int32_t plans;              // searches for a way home made this tick
 };
