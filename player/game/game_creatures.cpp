@@ -22,6 +22,8 @@ struct CreatureCrowd {
     int32_t x0, y0, side;       // the crowd window: top-left cell and side, round the hero
     std::vector<int32_t> head;  // window cell: the first creature whose centre is in it, -1 none
     std::vector<int32_t> next;  // by entity: the next creature in the same window cell, -1 none
+    std::vector<int32_t> at;    // by entity: x, y of a filed creature, read closely packed
+    std::vector<int32_t> near;  // x, y of the creatures round the one moving now
     std::vector<int32_t> awake; // creatures that think this tick, in entity order
     std::vector<uint8_t> mark;  // by entity: 1 when awake, to put them in order
     PathField field;            // the ways to the hero's cell, kept while still right
@@ -118,12 +120,15 @@ static int32_t crowd_cell(int32_t x, int32_t y) {
     return j * g_crowd.side + i;
 }
 
+// Files a living creature by the cell of its centre; the dead are never filed.
 static void crowd_insert(const World *world, int32_t index) {
     const Entity &e = world->entities[(size_t)index];
     int32_t k = crowd_cell(world_unit_cell(e.x), world_unit_cell(e.y));
-    if (k < 0) return;
+    if (k < 0 || e.dead_tick >= 0) return;
     g_crowd.next[(size_t)index] = g_crowd.head[(size_t)k];
     g_crowd.head[(size_t)k] = index;
+    g_crowd.at[2 * (size_t)index] = e.x;
+    g_crowd.at[2 * (size_t)index + 1] = e.y;
 }
 
 static void crowd_remove(const World *world, int32_t index) {
@@ -161,6 +166,7 @@ static void crowd_build(const World *world) {
     g_crowd.x0 = hx - CROWD_RADIUS, g_crowd.y0 = hy - CROWD_RADIUS;
     g_crowd.head.assign((size_t)g_crowd.side * g_crowd.side, -1);
     g_crowd.next.assign(world->entities.size(), -1);
+    g_crowd.at.resize(2 * world->entities.size());
     g_crowd.awake.clear();
     int32_t bx0 = std::max(0, g_crowd.x0 / GAME_BUCKET),
             by0 = std::max(0, g_crowd.y0 / GAME_BUCKET);
@@ -181,24 +187,34 @@ static void crowd_build(const World *world) {
 
 // ---- Moving -------------------------------------------------------------------------------------
 
-// 1 when creature `index` could stand at (x, y): clear of blocking cells, the hero and every
-// other living creature.
-static int creature_fits(const World *world, int32_t index, int32_t x, int32_t y) {
-    const Entity &hero = world->entities[0];
-    if (square(x - hero.x) + square(y - hero.y) < square(GAME_HERO_RADIUS + GAME_CREATURE_RADIUS))
-        return 0;
-    int32_t cx = world_unit_cell(x), cy = world_unit_cell(y);
+// Gathers the creatures whose centres lie in the cells round creature `index`: the only ones it
+// can bump into with a step shorter than a tenth of a cell.
+static void crowd_gather(const World *world, int32_t index) {
+    const Entity &e = world->entities[(size_t)index];
+    int32_t cx = world_unit_cell(e.x), cy = world_unit_cell(e.y);
+    g_crowd.near.clear();
     for (int32_t j = cy - 1; j <= cy + 1; j++)
         for (int32_t i = cx - 1; i <= cx + 1; i++) {
             int32_t k = crowd_cell(i, j);
             for (int32_t o = k < 0 ? -1 : g_crowd.head[(size_t)k]; o >= 0;
-                 o = g_crowd.next[(size_t)o]) {
-                const Entity &other = world->entities[(size_t)o];
-                if (o == index || other.dead_tick >= 0) continue;
-                if (square(x - other.x) + square(y - other.y) < square(2 * GAME_CREATURE_RADIUS))
-                    return 0;
-            }
+                 o = g_crowd.next[(size_t)o])
+                if (o != index) {
+                    g_crowd.near.push_back(g_crowd.at[2 * (size_t)o]);
+                    g_crowd.near.push_back(g_crowd.at[2 * (size_t)o + 1]);
+                }
         }
+}
+
+// 1 when the creature whose neighbours were gathered could stand at (x, y): clear of the hero,
+// of those neighbours and of blocking cells.
+static int creature_fits(const World *world, int32_t x, int32_t y) {
+    const Entity &hero = world->entities[0];
+    if (square(x - hero.x) + square(y - hero.y) < square(GAME_HERO_RADIUS + GAME_CREATURE_RADIUS))
+        return 0;
+    const std::vector<int32_t> &near = g_crowd.near;
+    for (size_t k = 0; k < near.size(); k += 2)
+        if (square(x - near[k]) + square(y - near[k + 1]) < square(2 * GAME_CREATURE_RADIUS))
+            return 0;
     // Last, since in a jam others block first. A circle inside one cell meets only that cell.
     const int32_t r = GAME_CREATURE_RADIUS;
     if (world_unit_cell(x - r) == world_unit_cell(x + r) &&
@@ -217,19 +233,21 @@ static void creature_place(World *world, int32_t index, int32_t x, int32_t y) {
     if (cell == e->cell) return;
     e->cell = cell;
     objects_entered(world, index, cell);
+    if (world->entities[(size_t)index].dead_tick >= 0) crowd_remove(world, index); // a bomb
 }
 
 // Moves by (dx, dy), or along the larger then the smaller part alone when the whole step is
 // blocked, so that a creature slides along walls and round others. 1 when it moved.
 static int creature_step(World *world, int32_t index, int32_t dx, int32_t dy) {
     const Entity *e = &world->entities[(size_t)index];
+    crowd_gather(world, index);
     int32_t tries[3][2] = {{dx, dy}, {dx, 0}, {0, dy}};
     if (std::abs(dy) > std::abs(dx))
         tries[1][0] = 0, tries[1][1] = dy, tries[2][0] = dx, tries[2][1] = 0;
     for (const auto &t : tries) {
         if (t[0] == 0 && t[1] == 0) continue;
         int32_t x = e->x + t[0], y = e->y + t[1];
-        if (!creature_fits(world, index, x, y)) continue;
+        if (!creature_fits(world, x, y)) continue;
         creature_place(world, index, x, y);
         return 1;
     }
@@ -353,7 +371,7 @@ static int32_t crowded_extra(const void *context, int32_t x, int32_t y) {
     const ChaserView *view = (const ChaserView *)context;
     int32_t k = crowd_cell(x, y);
     for (int32_t o = k < 0 ? -1 : g_crowd.head[(size_t)k]; o >= 0; o = g_crowd.next[(size_t)o])
-        if (o != view->index && view->world->entities[(size_t)o].dead_tick < 0) return PATH_CROWDED;
+        if (o != view->index) return PATH_CROWDED;
     return 0;
 }
 
