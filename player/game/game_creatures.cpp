@@ -1,7 +1,8 @@
 // The creatures' minds: idling near home, noticing the hero, chasing along the grid, striking,
 // going home. Only creatures within CREATURE_AWAKE cells of the hero think; they are found through
 // the creature index, so the far ones cost nothing. Chasers share one field of ways to the hero,
-// built once a tick; a creature going home searches its own way, a few such searches a tick.
+// built again only when the hero enters another cell or the cells round it change; a creature
+// going home searches its own way, a few such searches a tick.
 #include <algorithm>
 #include <cstdlib>
 
