@@ -36,6 +36,7 @@ struct CameraRig {
     float distance;  // cells behind the hero
     float eye[3];    // where it is (3D)
     float target[3]; // what it looks at (3D)
+    float overview;  // 0 behind the hero .. 1 high above the map (the map-view cheat)
 };
 
 // The player's own settings, kept per game in the user's config folder and changed in the
@@ -83,6 +84,11 @@ void scene_unload();
 void scene_draw(const World *world, const CameraRig *rig, float alpha, float seconds);
 // The hero's position in cells and heading in degrees, between the last two ticks.
 void scene_hero_pose(const World *world, float alpha, float *x, float *y, float *heading);
+// Cells to the far fog: the player's view distance, within 15..60.
+float scene_view_distance();
+// The chunks (index cy * columns + cx) whose look `change` alters: its cell's and, for a moved
+// box, the one it came from. Returns how many (0..2) were written to `out`.
+int scene_change_chunks(const CellChange *change, int32_t width, int32_t height, int32_t out[2]);
 
 // ---- Playing (client_play.cpp) -----------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // level_drawing.h), or a large level filled at random, for checks and benchmarks that export a
 // level and play it.
 //
-//   game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC
-//   game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC
+//   game_level_make [--shader N] [--blood 0|1] [--title TEXT] DRAWING.txt OUT.MVTC
+//   game_level_make [--shader N] [--blood 0|1] --random SIZE PERCENT CREATURES OUT.MVTC
 //
 // A project is at least 50 × 50 cells: a smaller drawing sits in the top-left corner and trees
 // fill the rest. A random level of SIZE × SIZE cells has PERCENT % of its cells blocking objects
@@ -22,6 +22,7 @@
 
 struct MakeOptions {
     int shader = 0;      // --shader
+    int blood = -1;      // --blood 0/1, -1 keeps the default
     std::string title;   // --title, "" keeps "Noname"
     int random = 0;      // --random
     int32_t size = 0;    // of a random level
@@ -37,9 +38,11 @@ static int fail(const std::string &why) {
 }
 
 static int usage() {
-    fprintf(stderr,
-            "usage: game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC\n"
-            "       game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC\n");
+    fprintf(
+        stderr,
+        "usage: game_level_make [--shader N] [--blood 0|1] [--title TEXT] DRAWING.txt OUT.MVTC\n"
+        "       game_level_make [--shader N] [--blood 0|1] --random SIZE PERCENT CREATURES "
+        "OUT.MVTC\n");
     return 2;
 }
 
@@ -48,6 +51,8 @@ static int parse(int argc, char **argv, MakeOptions *o) {
     for (; i < argc && argv[i][0] == '-'; i++) {
         if (!strcmp(argv[i], "--shader") && i + 1 < argc) {
             o->shader = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--blood") && i + 1 < argc) {
+            o->blood = atoi(argv[++i]) != 0;
         } else if (!strcmp(argv[i], "--title") && i + 1 < argc) {
             o->title = argv[++i];
         } else if (!strcmp(argv[i], "--random") && i + 3 < argc) {
@@ -137,6 +142,7 @@ int main(int argc, char **argv) {
     if (!parse(argc, argv, &o)) return usage();
     LevelFixture fixture = level_fixture_default();
     fixture.settings.shader = o.shader;
+    if (o.blood >= 0) fixture.settings.blood = o.blood;
     if (!o.title.empty())
         text_field_set(fixture.settings.title, sizeof fixture.settings.title, o.title.c_str());
     if (!(o.random ? cells_at_random(&o, &fixture) : cells_from_drawing(&o, &fixture))) return 1;
