@@ -658,7 +658,7 @@ static void entity_draw(const World *world, const Entity *e, float alpha) {
         if (g_scene.blood)
             g = g * 2 / 5, b = b * 2 / 5;
         else
-            r = r * 3 / 4, g = g * 3 / 4;
+            r = r * 2 / 3, g = g * 2 / 3, b = b * 2 / 3;
     }
     uint32_t tint = R3I_RGBA(r, g, b, (int)(255 * fade));
     g_engine.R3I_DrawModel(g_scene.models[look.role], look.set, look.time, m, tint);

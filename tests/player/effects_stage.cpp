@@ -89,6 +89,7 @@ static void stage_explosion(World *world, int frame) {
 // The locked gate ahead opens, the chest beside it opens, the box ahead-right slides a cell.
 static void stage_opened(World *world, int frame) {
     if (frame != 1) return;
+    int box_moved = 0;
     for (int32_t i = 0; i < world->width * world->height; i++) {
         int32_t id = world->cells[(size_t)i];
         if (id == OBJ_GATE_WE_LOCKED) {
@@ -97,6 +98,12 @@ static void stage_opened(World *world, int frame) {
             event_add(world, EVENT_GATE, -1, i % world->width + 0.5f, i / world->width + 0.5f, 0);
         }
         if (id == OBJ_TREASURE) world->changes.push_back({i, world->tick, CHANGE_CHEST_OPENED, -1});
+        if (id == OBJ_WOOD_BOX && !box_moved && i + world->width < world->width * world->height) {
+            box_moved = 1;
+            world->cells[(size_t)i] = OBJ_WEED;
+            world->cells[(size_t)(i + world->width)] = OBJ_WOOD_BOX;
+            world->changes.push_back({i + world->width, world->tick, CHANGE_BOX_MOVED, i});
+        }
         if (id == OBJ_KEY) {
             world->cells[(size_t)i] = OBJ_WEED;
             event_add(world, EVENT_KEY, -1, i % world->width + 0.5f, i / world->width + 0.5f, 0);
