@@ -163,7 +163,7 @@ void particles_burst(ParticlePool *pool, BurstKind kind, float x, float y, float
         }
         break;
     case BURST_FUSE:
-        spray(pool, PARTICLE_SPARK, FUSE_SPARKS, x, height, z, 0.9f, 1.5f, 0.35f, 0.06f,
+        spray(pool, PARTICLE_SPARK, FUSE_SPARKS, x, height, z, 0.7f, 0.9f, 0.4f, 0.12f,
               R3I_RGBA(255, 210, 120, 255));
         break;
     case BURST_NONE:
@@ -320,7 +320,7 @@ void effects_tick(const World *world) {
         if (e.kind == EVENT_BEAM) particles_burst(&g_effects.pool, BURST_BEAM, hero.x, hero.y, 0);
     for (const LitBomb &bomb : world->bombs) {
         float x = bomb.index % world->width + 0.5f, y = bomb.index / world->width + 0.5f;
-        particles_burst(&g_effects.pool, BURST_FUSE, x, y, 0.75f);
+        particles_burst(&g_effects.pool, BURST_FUSE, x, y, 0.5f); // the fuse's tip
     }
 }
 

@@ -3,7 +3,8 @@
 // held, and the stage sets animations, cell changes and events by hand after each tick, exactly
 // where the rules will.
 //
-//   effects_stage GAME STAGE OUT.png      STAGE: fight, explosion, opened, mapview
+//   effects_stage GAME STAGE OUT.png      STAGE: fight, swing, strike, fuse, explosion,
+//                                        opened, mapview
 //
 // The game is an export of the stage level of scripts/checks/game_effects.sh: the hero starts
 // at 'S' looking north; the stages use the cells around it.
@@ -116,9 +117,10 @@ static void stage_mapview(World *world, int frame) {
 }
 
 static const Stage k_stages[] = {
-    {"fight", 40, stage_fight},
-    {"explosion", 47, stage_explosion},
-    {"opened", 100, stage_opened},
+    {"fight", 40, stage_fight},         {"swing", 12, stage_fight}, // the hero's swing half way
+    {"strike", 30, stage_fight},                                    // the knight's blow back
+    {"fuse", 30, stage_explosion},                                  // the fuse burning
+    {"explosion", 47, stage_explosion}, {"opened", 100, stage_opened},
     {"mapview", 110, stage_mapview},
 };
 
@@ -143,6 +145,8 @@ static int stage_run(GameContent *game, const Stage *stage, const char *png) {
         effects_tick(world);
         float x, y, heading;
         scene_hero_pose(world, 1, &x, &y, &heading);
+        // The swing is seen from the front: from behind the sword hides in the hero's shadow.
+        if (!strcmp(stage->name, "swing")) heading += 150;
         camera_follow(&rig, world, x, y, heading, frame == 1 ? 0 : 1.0f / GAME_TICKS_PER_SECOND);
         scene_draw(world, &rig, 1, world->tick / (float)GAME_TICKS_PER_SECOND);
         int width = 800, height = 600;
