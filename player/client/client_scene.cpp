@@ -261,9 +261,24 @@ static void scene_load_model(GameContent *game, int role) {
         g_scene.sets_walk[role] = g_engine.R3I_ModelFindSet(model, "Run");
 }
 
+// The action models of the knights and the animated chest cost load time: only a level with
+// knights or chests loads them.
+static int scene_model_needed(const World *world, int role) {
+    if (role == MODEL_KNIGHT_ATTACK || role == MODEL_KNIGHT_DIE) {
+        for (const Entity &e : world->entities)
+            if (e.kind == ENTITY_KNIGHT || e.kind == ENTITY_KNIGHT2) return 1;
+        return 0;
+    }
+    if (role == MODEL_CHEST_OPEN)
+        return std::find(world->cells.begin(), world->cells.end(), OBJ_TREASURE) !=
+               world->cells.end();
+    return 1;
+}
+
 int scene_load(GameContent *game, const World *world) {
     scene_unload();
-    for (int role = 0; role < MODEL_COUNT; role++) scene_load_model(game, role);
+    for (int role = 0; role < MODEL_COUNT; role++)
+        if (scene_model_needed(world, role)) scene_load_model(game, role);
     g_scene.wolf_attack = g_engine.R3I_ModelFindSet(g_scene.models[MODEL_WOLF], "Attack");
     g_scene.gate_open = g_engine.R3I_ModelFindSet(g_scene.models[MODEL_GATE], "Open");
     g_scene.blood = game->level.settings.blood;
