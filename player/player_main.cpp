@@ -8,7 +8,8 @@
 //                                    (or at the script's end), keep the last frame as PNG;
 //                                    --bench draws unpaced and --report adds frame times;
 //                                    --scale PERCENT draws the 3D scene at 25..100 % of the
-//                                    window's size (cheaper frames on slow machines)
+//                                    window's size (cheaper frames on slow machines); `auto`,
+//                                    the default in play, follows the frames' cost (50..100)
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -31,7 +32,7 @@ struct PlayerOptions {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT]\n"
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
@@ -55,8 +56,9 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             options->scripted.replay = argv[++i];
         } else if (!strcmp(a, "--scale") && i + 1 < argc) {
             char *end = nullptr;
-            long n = strtol(argv[++i], &end, 10);
-            if (*end || n < 25 || n > 100) return usage("--scale needs a percentage 25..100");
+            long n = strcmp(argv[++i], "auto") ? strtol(argv[i], &end, 10) : SCALE_AUTO;
+            if ((end && *end) || (n != SCALE_AUTO && (n < 25 || n > 100)))
+                return usage("--scale needs a percentage 25..100 or auto");
             options->screen.scale_percent = (int)n;
         } else if (!strcmp(a, "--bench")) {
             options->screen.unpaced = 1;

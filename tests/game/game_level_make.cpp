@@ -2,13 +2,18 @@
 // level_drawing.h), or a large level filled at random, for checks and benchmarks that export a
 // level and play it.
 //
-//   game_level_make [--shader N] [--blood 0|1] [--title TEXT] DRAWING.txt OUT.MVTC
-//   game_level_make [--shader N] [--blood 0|1] --random SIZE PERCENT CREATURES OUT.MVTC
+//   game_level_make [OPTIONS] DRAWING.txt OUT.MVTC
+//   game_level_make [OPTIONS] --random SIZE PERCENT CREATURES OUT.MVTC
+//
+// Options: --shader N, --title TEXT, --text X,Y,TEXT (a sign's text), and --set NAME=VALUE for
+// any game option by its record name (winReachEnd=1, winLifeSeconds=20, useMenu=0,
+// startMessage=Hello...).
 //
 // A project is at least 50 × 50 cells: a smaller drawing sits in the top-left corner and trees
 // fill the rest. A random level of SIZE × SIZE cells has PERCENT % of its cells blocking objects
 // (trees, bushes, palms, walls, lamps, flares), CREATURES of each creature kind, a border of
 // trees and a start cell in the middle; the same arguments give the same level.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,15 +26,16 @@
 #include "toolkit/text.h"
 
 struct MakeOptions {
-    int shader = 0;      // --shader
-    int blood = -1;      // --blood 0/1, -1 keeps the default
-    std::string title;   // --title, "" keeps "Noname"
-    int random = 0;      // --random
-    int32_t size = 0;    // of a random level
-    int percent = 0;     // blocking cells of a random level
-    int creatures = 0;   // of each kind in a random level
-    std::string drawing; // the drawing's file
-    std::string out;     // the project to write
+    int shader = 0;                // --shader
+    std::string title;             // --title, "" keeps "Noname"
+    std::vector<std::string> sets; // --set NAME=VALUE, in order
+    std::vector<CellString> texts; // --text X,Y,TEXT
+    int random = 0;                // --random
+    int32_t size = 0;              // of a random level
+    int percent = 0;               // blocking cells of a random level
+    int creatures = 0;             // of each kind in a random level
+    std::string drawing;           // the drawing's file
+    std::string out;               // the project to write
 };
 
 static int fail(const std::string &why) {
@@ -38,11 +44,9 @@ static int fail(const std::string &why) {
 }
 
 static int usage() {
-    fprintf(
-        stderr,
-        "usage: game_level_make [--shader N] [--blood 0|1] [--title TEXT] DRAWING.txt OUT.MVTC\n"
-        "       game_level_make [--shader N] [--blood 0|1] --random SIZE PERCENT CREATURES "
-        "OUT.MVTC\n");
+    fprintf(stderr, "usage: game_level_make [OPTIONS] DRAWING.txt OUT.MVTC\n"
+                    "       game_level_make [OPTIONS] --random SIZE PERCENT CREATURES OUT.MVTC\n"
+                    "options: --shader N, --title TEXT, --text X,Y,TEXT, --set NAME=VALUE\n");
     return 2;
 }
 
@@ -51,10 +55,16 @@ static int parse(int argc, char **argv, MakeOptions *o) {
     for (; i < argc && argv[i][0] == '-'; i++) {
         if (!strcmp(argv[i], "--shader") && i + 1 < argc) {
             o->shader = atoi(argv[++i]);
-        } else if (!strcmp(argv[i], "--blood") && i + 1 < argc) {
-            o->blood = atoi(argv[++i]) != 0;
         } else if (!strcmp(argv[i], "--title") && i + 1 < argc) {
             o->title = argv[++i];
+        } else if (!strcmp(argv[i], "--set") && i + 1 < argc) {
+            o->sets.push_back(argv[++i]);
+        } else if (!strcmp(argv[i], "--text") && i + 1 < argc) {
+            CellString t = {};
+            int used = 0;
+            if (sscanf(argv[++i], "%d,%d,%n", &t.x, &t.y, &used) != 2 || !used) return 0;
+            text_field_set(t.text, sizeof t.text, argv[i] + used);
+            o->texts.push_back(t);
         } else if (!strcmp(argv[i], "--random") && i + 3 < argc) {
             o->random = 1;
             o->size = atoi(argv[++i]);
@@ -137,14 +147,53 @@ static int cells_at_random(const MakeOptions *o, LevelFixture *fixture) {
     return 1;
 }
 
+// The game options --set can change: the numbers and the texts, by their record names.
+static int apply_set(const std::string &assignment, GameSettings *g) {
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos) return fail("--set needs NAME=VALUE: " + assignment);
+    std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    // The record is packed: fields are reached by their offsets, never by aligned pointers.
+    const struct {
+        const char *name;
+        size_t offset, size; // size 0: a number
+    } fields[] = {
+        {"blood", offsetof(GameSettings, blood), 0},
+        {"cheats", offsetof(GameSettings, cheats), 0},
+        {"showCredits", offsetof(GameSettings, showCredits), 0},
+        {"shader", offsetof(GameSettings, shader), 0},
+        {"winKillAll", offsetof(GameSettings, winKillAll), 0},
+        {"winKillCount", offsetof(GameSettings, winKillCount), 0},
+        {"winLifeSeconds", offsetof(GameSettings, winLifeSeconds), 0},
+        {"winTreasureCount", offsetof(GameSettings, winTreasureCount), 0},
+        {"winReachEnd", offsetof(GameSettings, winReachEnd), 0},
+        {"useMenu", offsetof(GameSettings, useMenu), 0},
+        {"startMessage", offsetof(GameSettings, startMessage), sizeof g->startMessage},
+        {"winMessage", offsetof(GameSettings, winMessage), sizeof g->winMessage},
+        {"loseMessage", offsetof(GameSettings, loseMessage), sizeof g->loseMessage},
+    };
+    char *record = (char *)g;
+    for (const auto &f : fields) {
+        if (name != f.name) continue;
+        int32_t number = atoi(value.c_str());
+        if (f.size)
+            text_field_set(record + f.offset, f.size, value.c_str());
+        else
+            memcpy(record + f.offset, &number, sizeof number);
+        return 1;
+    }
+    return fail("--set: unknown game option " + name);
+}
+
 int main(int argc, char **argv) {
     MakeOptions o;
     if (!parse(argc, argv, &o)) return usage();
     LevelFixture fixture = level_fixture_default();
     fixture.settings.shader = o.shader;
-    if (o.blood >= 0) fixture.settings.blood = o.blood;
     if (!o.title.empty())
         text_field_set(fixture.settings.title, sizeof fixture.settings.title, o.title.c_str());
+    for (const std::string &set : o.sets)
+        if (!apply_set(set, &fixture.settings)) return 1;
+    fixture.texts = o.texts;
     if (!(o.random ? cells_at_random(&o, &fixture) : cells_from_drawing(&o, &fixture))) return 1;
     Bytes pack = fixture_level(fixture);
     if (pack.empty()) return fail("cannot write the level (no zlib?)");
