@@ -414,7 +414,10 @@ static void flash_edges(int width, int height, uint32_t rgb, float strength) {
 }
 
 void effects_draw(const World *world, float alpha, int width, int height) {
-    if (!g_effects.loaded || g_effects.flash_tick < 0) return;
+    if (!g_effects.loaded) return;
+    // The Options menu may have moved the music's volume; the effects' own is read as each plays.
+    g_engine.R3I_SetMusicVolume(g_options.music_volume / 100.0f);
+    if (g_effects.flash_tick < 0) return;
     float age = (world->tick - g_effects.flash_tick + alpha) / GAME_TICKS_PER_SECOND;
     switch (g_effects.flash) {
     case FLASH_HURT_RED:

@@ -137,7 +137,8 @@ void effects_tick(const World *world);
 // The particles and marks in the 3D frame (scene_draw calls it before its end); `seconds` is
 // the frame's clock.
 void effects_draw_scene(const World *world, float seconds);
-// The screen's flashes over the 3D frame, under the HUD.
+// The screen's flashes over the 3D frame, under the HUD; also keeps the music at the player's
+// volume.
 void effects_draw(const World *world, float alpha, int width, int height);
 // The lights effects give (an explosion's glow) this frame; returns how many (at most `max`).
 int effects_lights(struct R3ILight *out, int max);
