@@ -209,6 +209,7 @@ static struct {
     int blood;                  // the level's blood switch
     std::unordered_map<int32_t, CellChange> changed; // the latest change of each changed cell
     size_t changes_seen;                             // World.changes already read
+    int32_t seen_tick;                               // the world\'s tick when they were read
     std::map<std::string, int> textures;             // loaded textures by file name
     int grass[2];                                    // the two ground textures
     int chunk_cols, chunk_rows;                      // chunks across and down
@@ -284,6 +285,7 @@ int scene_load(GameContent *game, const World *world) {
     g_scene.blood = game->level.settings.blood;
     g_scene.changed.clear();
     g_scene.changes_seen = 0;
+    g_scene.seen_tick = 0;
     g_scene.grass[0] = scene_texture(game, "ground-tex.jpg");
     g_scene.grass[1] = scene_texture(game, "ground-tex2.jpg");
     g_scene.chunk_cols = (world->width + CLIENT_CHUNK - 1) / CLIENT_CHUNK;
@@ -517,7 +519,13 @@ int scene_change_chunks(const CellChange *change, int32_t width, int32_t height,
 // Reads the changes since the last frame: each changed cell's latest change is kept for its
 // pose, and the chunks they touch are marked for building again.
 static void scene_follow_changes(const World *world) {
-    if (world->changes.size() < g_scene.changes_seen) g_scene.changes_seen = 0; // a new game
+    if (world->changes.size() < g_scene.changes_seen || world->tick < g_scene.seen_tick) {
+        // A new game in the same scene (restarted): every chunk shows its level anew.
+        g_scene.changed.clear();
+        g_scene.changes_seen = 0;
+        for (SceneChunk &chunk : g_scene.chunks) chunk.dirty = 1;
+    }
+    g_scene.seen_tick = world->tick;
     for (size_t i = g_scene.changes_seen; i < world->changes.size(); i++) {
         const CellChange &change = world->changes[i];
         g_scene.changed[change.index] = change;
