@@ -419,7 +419,10 @@ void effects_draw(const World *world, float alpha, int width, int height) {
     g_engine.R3I_SetMusicVolume(g_options.music_volume / 100.0f);
     if (g_effects.flash_tick < 0) return;
     float age = (world->tick - g_effects.flash_tick + alpha) / GAME_TICKS_PER_SECOND;
-    if (age < 0) g_effects.flash_tick = -1; // a flash of a game restarted since
+    if (age < 0) { // a flash of a game restarted since
+        g_effects.flash_tick = -1;
+        return;
+    }
     switch (g_effects.flash) {
     case FLASH_HURT_RED:
         if (age < FLASH_SECONDS)

@@ -209,7 +209,7 @@ static struct {
     int blood;                  // the level's blood switch
     std::unordered_map<int32_t, CellChange> changed; // the latest change of each changed cell
     size_t changes_seen;                             // World.changes already read
-    int32_t seen_tick;                               // the world\'s tick when they were read
+    int32_t seen_tick;                               // the world's tick when they were read
     std::map<std::string, int> textures;             // loaded textures by file name
     int grass[2];                                    // the two ground textures
     int chunk_cols, chunk_rows;                      // chunks across and down
