@@ -17,8 +17,6 @@ struct ScreenOptions;
 // ---- Constants ----------------------------------------------------------------------------------
 
 #define CLIENT_CHUNK          16    // cells on a side of one ground and scenery chunk
-#define CLIENT_FOG_START      10.0f // cells: fog begins
-#define CLIENT_FOG_END        30.0f // cells: fog is whole; nothing is drawn beyond (view distance)
 #define CLIENT_CAMERA_BACK    3.4f  // cells behind the hero
 #define CLIENT_CAMERA_UP      2.1f  // above the ground
 #define CLIENT_CAMERA_LOOK_UP 1.1f  // the point looked at, above the hero's feet
