@@ -17,8 +17,6 @@ struct ScreenOptions;
 // ---- Constants ----------------------------------------------------------------------------------
 
 #define CLIENT_CHUNK          16    // cells on a side of one ground and scenery chunk
-#define CLIENT_FOG_START      10.0f // cells: fog begins
-#define CLIENT_FOG_END        30.0f // cells: fog is whole; nothing is drawn beyond (view distance)
 #define CLIENT_CAMERA_BACK    3.4f  // cells behind the hero
 #define CLIENT_CAMERA_UP      2.1f  // above the ground
 #define CLIENT_CAMERA_LOOK_UP 1.1f  // the point looked at, above the hero's feet
@@ -36,6 +34,7 @@ struct CameraRig {
     float distance;  // cells behind the hero
     float eye[3];    // where it is (3D)
     float target[3]; // what it looks at (3D)
+    float overview;  // 0 behind the hero .. 1 high above the map (the map-view cheat)
 };
 
 // The player's own settings, kept per game in the user's config folder and changed in the
@@ -83,6 +82,11 @@ void scene_unload();
 void scene_draw(const World *world, const CameraRig *rig, float alpha, float seconds);
 // The hero's position in cells and heading in degrees, between the last two ticks.
 void scene_hero_pose(const World *world, float alpha, float *x, float *y, float *heading);
+// Cells to the far fog: the player's view distance, within 15..60.
+float scene_view_distance();
+// The chunks (index cy * columns + cx) whose look `change` alters: its cell's and, for a moved
+// box, the one it came from. Returns how many (0..2) were written to `out`.
+int scene_change_chunks(const CellChange *change, int32_t width, int32_t height, int32_t out[2]);
 
 // ---- Playing (client_play.cpp) -----------------------------------------------------------------
 

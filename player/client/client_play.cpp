@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/client/client.h"
+#include "player/client/client_effects.h"
 #include "player/client/level_adapter.h"
 #include "player/client/replay.h"
 #include "player/client/report.h"
@@ -67,6 +68,7 @@ static int play_start(GameContent *game, const ScreenOptions *options, PlayState
     if (scale > 0) g_engine.R3I_SetRenderScale(scale);
     if (!scene_load(game, &play->world)) return 0;
     hud_load(game);
+    effects_load(game, game->level.settings.blood);
     play_set_effect(game);
     return 1;
 }
@@ -80,6 +82,7 @@ static void play_tick(PlayState *play) {
     else
         client_read_input(&play->devices, &play->world, &input);
     game_tick(&play->world, &input);
+    effects_tick(&play->world);
 }
 
 static void play_draw(PlayState *play, float alpha, float seconds, float frame_seconds) {
@@ -89,6 +92,7 @@ static void play_draw(PlayState *play, float alpha, float seconds, float frame_s
     scene_draw(&play->world, &play->rig, alpha, seconds);
     int width = 800, height = 600;
     g_engine.R3I_WindowSize(&width, &height);
+    effects_draw(&play->world, alpha, width, height);
     hud_draw(&play->world, width, height);
 }
 
@@ -168,6 +172,7 @@ int client_play(GameContent *game, const ScreenOptions *options) {
     play->keep_frame_times = options->report; // a long game would otherwise pile them up
     int status = play_start(game, options, play) ? play_loop(play, options) : 1;
     if (!status && options->report) printf("%s\n", play_report(play).c_str());
+    effects_unload();
     scene_unload();
     delete play;
     return status;
