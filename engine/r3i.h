@@ -93,6 +93,8 @@ int R3I_SetGlyph(int code, const void *data, int64_t size);
 // Plays WAV or Ogg Vorbis (told by content) in a loop; the data is copied. 1 ok, 0 when the
 // format is not supported or no audio device is present (the game goes on silently).
 int R3I_PlayMusic(const void *data, int64_t size);
+// The music's loudness, 0 (silent) .. 100 (as recorded, the default); kept across R3I_PlayMusic.
+void R3I_SetMusicVolume(int percent);
 void R3I_StopMusic(void);
 
 // ---- Window modes and input ---------------------------------------------------------------------
@@ -196,6 +198,8 @@ int R3I_KeyDown(int key);               // 1 while held
 int R3I_KeyPressed(int key);            // 1 when pressed during the last R3I_PollEvents
 void R3I_MouseMotion(int *dx, int *dy); // relative motion gathered by the last R3I_PollEvents
 int R3I_MouseButtons(void);             // R3I_MOUSE_* bits held
+// The pointer in drawable pixels (as R3I_WindowSize counts them); 0 when it is not over the window.
+int R3I_MousePosition(int *x, int *y);
 int R3I_SetMouseCapture(int on);    // hides the pointer and keeps it in the window (relative mode)
 int R3I_ControllerCount(void);      // opened game controllers (plugged in at any time)
 float R3I_ControllerAxis(int axis); // of the first controller, 0 when none
@@ -278,6 +282,7 @@ int R3I_SetRenderScale(int percent);
     X(R3I_TextWidth, float, (int, float, const char *))                                            \
     X(R3I_SetGlyph, int, (int, const void *, int64_t))                                             \
     X(R3I_PlayMusic, int, (const void *, int64_t))                                                 \
+    X(R3I_SetMusicVolume, void, (int))                                                             \
     X(R3I_StopMusic, void, (void))                                                                 \
     X(R3I_SetFullscreen, int, (int))                                                               \
     X(R3I_GetFullscreen, int, (void))                                                              \
@@ -285,6 +290,7 @@ int R3I_SetRenderScale(int percent);
     X(R3I_KeyPressed, int, (int))                                                                  \
     X(R3I_MouseMotion, void, (int *, int *))                                                       \
     X(R3I_MouseButtons, int, (void))                                                               \
+    X(R3I_MousePosition, int, (int *, int *))                                                      \
     X(R3I_SetMouseCapture, int, (int))                                                             \
     X(R3I_ControllerCount, int, (void))                                                            \
     X(R3I_ControllerAxis, float, (int))                                                            \

@@ -114,6 +114,22 @@ R3I_EXPORT int R3I_MouseButtons(void) {
            ((state & SDL_BUTTON_MMASK) ? R3I_MOUSE_MIDDLE : 0);
 }
 
+R3I_EXPORT int R3I_MousePosition(int *x, int *y) {
+    int px = 0, py = 0, inside = 0;
+    if (g_r3i.window && SDL_GetMouseFocus() == g_r3i.window) {
+        SDL_GetMouseState(&px, &py);
+        // Window coordinates differ from drawable pixels on a scaled (high density) screen.
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(g_r3i.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(g_r3i.window, &dw, &dh);
+        if (ww > 0 && wh > 0) px = px * dw / ww, py = py * dh / wh;
+        inside = 1;
+    }
+    if (x) *x = px;
+    if (y) *y = py;
+    return inside;
+}
+
 R3I_EXPORT int R3I_SetMouseCapture(int on) {
     if (!g_r3i.window) return r3i_fail("R3I_SetMouseCapture: no window");
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)

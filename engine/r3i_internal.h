@@ -194,6 +194,8 @@ struct R3IState {
     std::vector<uint8_t> music;     // WAV: the samples in the device's format; Ogg: the file
     size_t music_position;          // WAV: next byte of `music` to play; Ogg: next byte to read
     struct OggStream *ogg;          // the Ogg decoder while Ogg music plays, else 0
+    uint16_t music_format;          // SDL_AudioFormat of the samples the device is fed
+    int music_volume = 100;         // percent, R3I_SetMusicVolume (kept when music changes)
     int frame_ms;                   // R3I_Present's pacing, 0 = none
     int fullscreen;                 // R3I_WINDOWED / R3I_FULLSCREEN_DESKTOP
     int windowed_width;             // window size before going fullscreen

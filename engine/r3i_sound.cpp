@@ -57,8 +57,27 @@ static void music_feed_ogg(Uint8 *stream, int length) {
     if (length > 0) memset(stream, 0, (size_t)length);
 }
 
-static void music_feed(void *, Uint8 *stream, int length) {
-    if (g_r3i.ogg) return music_feed_ogg(stream, length);
+// The music volume, applied in place to the samples of the usual formats (16-bit, the Ogg
+// decoder's and most WAV files'; 8-bit; float); other WAV formats play as recorded.
+static void music_scale(Uint8 *stream, int length) {
+    int volume = g_r3i.music_volume;
+    if (volume >= 100) return;
+    SDL_AudioFormat format = g_r3i.music_format;
+    if (format == AUDIO_S16SYS) {
+        Sint16 *s = (Sint16 *)stream;
+        for (int i = 0; i < length / 2; i++) s[i] = (Sint16)(s[i] * volume / 100);
+    } else if (format == AUDIO_S8) {
+        for (int i = 0; i < length; i++) stream[i] = (Uint8)((Sint8)stream[i] * volume / 100);
+    } else if (format == AUDIO_U8) {
+        for (int i = 0; i < length; i++)
+            stream[i] = (Uint8)(128 + (stream[i] - 128) * volume / 100);
+    } else if (format == AUDIO_F32SYS) {
+        float *s = (float *)stream;
+        for (int i = 0; i < length / 4; i++) s[i] *= volume / 100.0f;
+    }
+}
+
+static void music_feed_raw(Uint8 *stream, int length) {
     size_t size = g_r3i.music.size();
     while (length > 0 && size) {
         size_t n = size - g_r3i.music_position;
@@ -70,6 +89,14 @@ static void music_feed(void *, Uint8 *stream, int length) {
     if (length > 0) memset(stream, 0, (size_t)length);
 }
 
+static void music_feed(void *, Uint8 *stream, int length) {
+    if (g_r3i.ogg)
+        music_feed_ogg(stream, length);
+    else
+        music_feed_raw(stream, length);
+    music_scale(stream, length);
+}
+
 void r3i_music_stop_all() {
     if (g_r3i.audio_device) SDL_CloseAudioDevice(g_r3i.audio_device);
     g_r3i.audio_device = 0;
@@ -78,6 +105,14 @@ void r3i_music_stop_all() {
     g_r3i.ogg = nullptr;
     g_r3i.music.clear();
     g_r3i.music_position = 0;
+}
+
+R3I_EXPORT void R3I_SetMusicVolume(int percent) {
+    percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    // The device's callback reads the volume on its own thread.
+    if (g_r3i.audio_device) SDL_LockAudioDevice(g_r3i.audio_device);
+    g_r3i.music_volume = percent;
+    if (g_r3i.audio_device) SDL_UnlockAudioDevice(g_r3i.audio_device);
 }
 
 R3I_EXPORT void R3I_StopMusic(void) {
@@ -135,6 +170,7 @@ R3I_EXPORT int R3I_PlayMusic(const void *data, int64_t size) {
     else
         ok = r3i_fail("R3I_PlayMusic: neither WAV nor Ogg");
     if (ok) {
+        g_r3i.music_format = audio_format.format;
         audio_format.callback = music_feed;
         audio_format.samples = MUSIC_SAMPLES;
         g_r3i.audio_device = SDL_OpenAudioDevice(nullptr, 0, &audio_format, nullptr, 0);

@@ -8,7 +8,11 @@
 //                                    (or at the script's end), keep the last frame as PNG;
 //                                    --bench draws unpaced and --report adds frame times;
 //                                    --scale PERCENT draws the 3D scene at 25..100 % of the
-//                                    window's size (cheaper frames on slow machines)
+//                                    window's size (cheaper frames on slow machines);
+//                                    --menu SCREEN shows a screen on the last frame (main,
+//                                    pause, confirm, options, start, credits), for pictures of
+//                                    the menus. Scripted runs show no menus otherwise; a run
+//                                    that ends the game shows its end screen.
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -16,12 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/client/client.h"
 #include "player/client/headless.h"
 #include "player/engine_api.h"
 #include "player/player.h"
 #include "toolkit/files.h"
 
-struct PlayerOptions {
+struct CommandLine {
     int check;                // 1: --check
     int headless;             // 1: --headless
     ScreenOptions screen;     // --frames, --screenshot
@@ -31,13 +36,13 @@ struct PlayerOptions {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT]\n"
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT] [--menu SCREEN]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
 }
 
-static int parse_options(int argc, char **argv, PlayerOptions *options) {
+static int parse_options(int argc, char **argv, CommandLine *options) {
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (!strcmp(a, "--check")) {
@@ -58,6 +63,10 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             long n = strtol(argv[++i], &end, 10);
             if (*end || n < 25 || n > 100) return usage("--scale needs a percentage 25..100");
             options->screen.scale_percent = (int)n;
+        } else if (!strcmp(a, "--menu") && i + 1 < argc) {
+            options->screen.menu = argv[++i];
+            if (!client_screen_known(options->screen.menu))
+                return usage("--menu needs main, pause, confirm, options, start or credits");
         } else if (!strcmp(a, "--bench")) {
             options->screen.unpaced = 1;
         } else if (!strcmp(a, "--report")) {
@@ -69,21 +78,24 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
     options->scripted.frames = options->screen.frames;
     options->screen.replay = options->scripted.replay;
     options->screen.report = options->scripted.report;
-    if (options->headless && (options->check || !options->screen.screenshot.empty()))
-        return usage("--headless shows nothing: no --check or --screenshot with it");
+    if (options->headless &&
+        (options->check || !options->screen.screenshot.empty() || !options->screen.menu.empty()))
+        return usage("--headless shows nothing: no --check, --screenshot or --menu with it");
+    if (!options->screen.menu.empty() && !options->screen.frames && options->screen.replay.empty())
+        return usage("--menu is for scripted runs: give --frames or --replay");
     return 0;
 }
 
 // Errors go to the terminal; a player started from a desktop also sees them in a message box
 // once the engine is there to show one.
-static void report_error(const PlayerOptions *options) {
+static void report_error(const CommandLine *options) {
     fprintf(stderr, "Morvellantic: %s\n", g_player.error.c_str());
     if (!options->check && !options->headless && !options->screen.frames &&
         g_engine.R3I_ShowMessage)
         g_engine.R3I_ShowMessage("Morvellantic", g_player.error.c_str(), 1);
 }
 
-static int run(const PlayerOptions *options) {
+static int run(const CommandLine *options) {
     if (options->headless) {
         int status = headless_run(program_path().c_str(), &options->scripted, stdout);
         if (status) report_error(options);
@@ -109,7 +121,7 @@ static int run(const PlayerOptions *options) {
 
 int main(int argc, char **argv) {
     g_player.start_ms = player_clock_ms();
-    PlayerOptions options = {};
+    CommandLine options = {};
     if (int bad = parse_options(argc, argv, &options)) return bad;
     // Checks and headless runs show nothing: they work without a display.
     if (!options.check && !options.headless && !display_available()) {

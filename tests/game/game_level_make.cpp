@@ -2,8 +2,13 @@
 // level_drawing.h), or a large level filled at random, for checks and benchmarks that export a
 // level and play it.
 //
-//   game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC
+//   game_level_make [--shader N] [--title TEXT] [--set FIELD=VALUE]... [--sign X,Y,TEXT]...
+//                   DRAWING.txt OUT.MVTC
 //   game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC
+//
+// --set gives a game option by its record name: the switches and numbers (useMenu, showCredits,
+// winReachEnd, winLifeSeconds, ...) and the messages (startMessage, winMessage, loseMessage).
+// --sign gives the message cell (X, Y) its text.
 //
 // A project is at least 50 × 50 cells: a smaller drawing sits in the top-left corner and trees
 // fill the rest. A random level of SIZE × SIZE cells has PERCENT % of its cells blocking objects
@@ -11,6 +16,7 @@
 // trees and a start cell in the middle; the same arguments give the same level.
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,15 +27,37 @@
 #include "toolkit/text.h"
 
 struct MakeOptions {
-    int shader = 0;      // --shader
-    std::string title;   // --title, "" keeps "Noname"
-    int random = 0;      // --random
-    int32_t size = 0;    // of a random level
-    int percent = 0;     // blocking cells of a random level
-    int creatures = 0;   // of each kind in a random level
-    std::string drawing; // the drawing's file
-    std::string out;     // the project to write
+    int shader = 0;                 // --shader
+    std::string title;              // --title, "" keeps "Noname"
+    int random = 0;                 // --random
+    int32_t size = 0;               // of a random level
+    int percent = 0;                // blocking cells of a random level
+    int creatures = 0;              // of each kind in a random level
+    std::string drawing;            // the drawing's file
+    std::string out;                // the project to write
+    std::vector<std::string> sets;  // --set FIELD=VALUE, in order
+    std::vector<std::string> signs; // --sign X,Y,TEXT
 };
+
+// The game options --set reaches: numbers, or texts when `size` is not 0.
+struct SettingField {
+    const char *name;
+    size_t offset;
+    size_t size; // a text field's bytes; 0 for a number
+};
+
+#define NUMBER(f)                                                                                  \
+    { #f, offsetof(GameSettings, f), 0 }
+#define TEXT(f)                                                                                    \
+    { #f, offsetof(GameSettings, f), sizeof(GameSettings::f) }
+static const SettingField k_settings[] = {
+    NUMBER(blood),         NUMBER(cheats),         NUMBER(showCredits),      NUMBER(winKillAll),
+    NUMBER(winKillCount),  NUMBER(winLifeSeconds), NUMBER(winTreasureCount), NUMBER(winReachEnd),
+    NUMBER(specialWindow), NUMBER(useMenu),        TEXT(startMessage),       TEXT(winMessage),
+    TEXT(loseMessage),
+};
+#undef NUMBER
+#undef TEXT
 
 static int fail(const std::string &why) {
     fprintf(stderr, "game_level_make: %s\n", why.c_str());
@@ -38,7 +66,8 @@ static int fail(const std::string &why) {
 
 static int usage() {
     fprintf(stderr,
-            "usage: game_level_make [--shader N] [--title TEXT] DRAWING.txt OUT.MVTC\n"
+            "usage: game_level_make [--shader N] [--title TEXT] [--set FIELD=VALUE]... "
+            "[--sign X,Y,TEXT]... DRAWING.txt OUT.MVTC\n"
             "       game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC\n");
     return 2;
 }
@@ -50,6 +79,10 @@ static int parse(int argc, char **argv, MakeOptions *o) {
             o->shader = atoi(argv[++i]);
         } else if (!strcmp(argv[i], "--title") && i + 1 < argc) {
             o->title = argv[++i];
+        } else if (!strcmp(argv[i], "--set") && i + 1 < argc) {
+            o->sets.push_back(argv[++i]);
+        } else if (!strcmp(argv[i], "--sign") && i + 1 < argc) {
+            o->signs.push_back(argv[++i]);
         } else if (!strcmp(argv[i], "--random") && i + 3 < argc) {
             o->random = 1;
             o->size = atoi(argv[++i]);
@@ -132,6 +165,35 @@ static int cells_at_random(const MakeOptions *o, LevelFixture *fixture) {
     return 1;
 }
 
+static int apply_set(const std::string &set, GameSettings *settings) {
+    size_t equals = set.find('=');
+    std::string name = set.substr(0, equals);
+    for (const SettingField &f : k_settings) {
+        if (equals == std::string::npos || name != f.name) continue;
+        char *field = (char *)settings + f.offset;
+        std::string value = set.substr(equals + 1);
+        if (f.size) {
+            text_field_set(field, f.size, value.c_str());
+        } else {
+            int32_t number = atoi(value.c_str());
+            memcpy(field, &number, sizeof number);
+        }
+        return 1;
+    }
+    return fail("--set: unknown option \"" + set + "\"");
+}
+
+static int apply_sign(const std::string &sign, LevelFixture *fixture) {
+    int x = 0, y = 0, used = 0;
+    if (sscanf(sign.c_str(), "%d,%d,%n", &x, &y, &used) < 2 || !used)
+        return fail("--sign needs X,Y,TEXT: \"" + sign + "\"");
+    CellString s = {};
+    s.x = x, s.y = y;
+    text_field_set(s.text, sizeof s.text, sign.c_str() + used);
+    fixture->strings.push_back(s);
+    return 1;
+}
+
 int main(int argc, char **argv) {
     MakeOptions o;
     if (!parse(argc, argv, &o)) return usage();
@@ -139,6 +201,10 @@ int main(int argc, char **argv) {
     fixture.settings.shader = o.shader;
     if (!o.title.empty())
         text_field_set(fixture.settings.title, sizeof fixture.settings.title, o.title.c_str());
+    for (const std::string &set : o.sets)
+        if (!apply_set(set, &fixture.settings)) return 1;
+    for (const std::string &sign : o.signs)
+        if (!apply_sign(sign, &fixture)) return 1;
     if (!(o.random ? cells_at_random(&o, &fixture) : cells_from_drawing(&o, &fixture))) return 1;
     Bytes pack = fixture_level(fixture);
     if (pack.empty()) return fail("cannot write the level (no zlib?)");
