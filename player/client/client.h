@@ -157,8 +157,13 @@ float camera_clear_distance(const World *world, float x, float y, float yaw, flo
 
 // The input of the next tick from keyboard, mouse and game controller.
 void client_read_input(ClientInput *state, const World *world, GameInput *input);
-// This frame's doing in menu `kind` shown in a window of width × height.
-void client_read_menu(ClientInput *state, MenuKind kind, int width, int height, MenuInput *out);
+#define MENU_INPUTS_MAX 8 // menu keys read in one frame
+
+// This frame's doing in menu `kind` shown in a window of width × height: one MenuInput for each
+// key pressed (keys typed faster than the frames count each), the pointer's in the first.
+// Returns how many, at least 1.
+int client_read_menu(ClientInput *state, MenuKind kind, int width, int height,
+                     MenuInput out[MENU_INPUTS_MAX]);
 // 1 when a key, a click or a controller button went down this frame (to go past a message).
 int client_any_press(ClientInput *state);
 // Keeps this frame's buttons and pointer, so that the next frame sees what changed. Called once

@@ -144,20 +144,28 @@ static MenuKey controller_menu_key(ClientInput *state) {
     return direction != state->pad_direction ? direction : MENU_KEY_NONE;
 }
 
-void client_read_menu(ClientInput *state, MenuKind kind, int width, int height, MenuInput *out) {
-    *out = {MENU_KEY_NONE, -1, -1, 0};
+int client_read_menu(ClientInput *state, MenuKind kind, int width, int height,
+                     MenuInput out[MENU_INPUTS_MAX]) {
+    int n = 0;
+    out[0] = {MENU_KEY_NONE, -1, -1, 0};
     for (const MenuKeyBinding &k : k_menu_keys)
-        if (g_engine.R3I_KeyPressed(k.key) && !g_engine.R3I_KeyDown(R3I_KEY_ALT)) out->key = k.menu;
+        if (n < MENU_INPUTS_MAX && g_engine.R3I_KeyPressed(k.key) &&
+            !g_engine.R3I_KeyDown(R3I_KEY_ALT))
+            out[n++] = {k.menu, -1, -1, 0};
     MenuKey pad = controller_menu_key(state);
-    if (pad != MENU_KEY_NONE) out->key = pad;
+    if (pad != MENU_KEY_NONE && n < MENU_INPUTS_MAX) out[n++] = {pad, -1, -1, 0};
+    for (int i = 0; i < n; i++)
+        if (out[i].key == MENU_KEY_ACCEPT) state->hold_attack = 1;
+    n = n ? n : 1;
     int x = 0, y = 0, side = 0;
-    if (!g_engine.R3I_MousePosition(&x, &y)) return;
+    if (!g_engine.R3I_MousePosition(&x, &y)) return n;
     if (x != state->mouse_x || y != state->mouse_y)
-        out->pointed = menu_item_at(kind, width, height, x, y, nullptr);
+        out[0].pointed = menu_item_at(kind, width, height, x, y, nullptr);
     int clicked = (g_engine.R3I_MouseButtons() & ~state->mouse_buttons) & R3I_MOUSE_LEFT;
-    if (clicked) out->clicked = menu_item_at(kind, width, height, x, y, &side);
-    out->click_side = side;
-    if (out->key == MENU_KEY_ACCEPT || out->clicked >= 0) state->hold_attack = 1;
+    if (clicked) out[0].clicked = menu_item_at(kind, width, height, x, y, &side);
+    out[0].click_side = side;
+    if (out[0].clicked >= 0) state->hold_attack = 1;
+    return n;
 }
 
 int client_any_press(ClientInput *state) {

@@ -181,13 +181,18 @@ static void flow_choice(PlayState *play, MenuChoice choice) {
 static void flow_input(PlayState *play, int events, int width, int height) {
     int pad_start =
         g_engine.R3I_ControllerButtons() & ~play->devices.pad_buttons & R3I_BUTTON_START;
-    MenuInput input;
+    MenuInput inputs[MENU_INPUTS_MAX];
     switch (play->flow) {
     case FLOW_MENU:
-    case FLOW_ENDED:
-        client_read_menu(&play->devices, play->menu.kind, width, height, &input);
-        flow_choice(play, menu_step(&play->menu, &input, &g_options));
+    case FLOW_ENDED: {
+        int n = client_read_menu(&play->devices, play->menu.kind, width, height, inputs);
+        MenuKind kind = play->menu.kind;
+        FlowState flow = play->flow;
+        // Keys after one that changed the screen are dropped rather than acting on the next.
+        for (int i = 0; i < n && play->menu.kind == kind && play->flow == flow; i++)
+            flow_choice(play, menu_step(&play->menu, &inputs[i], &g_options));
         break;
+    }
     case FLOW_START_MESSAGE:
         if (client_any_press(&play->devices)) play->flow = FLOW_PLAYING;
         break;
