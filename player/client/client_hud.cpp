@@ -75,8 +75,8 @@ std::string hud_goal_text(const GoalStatus *goal) {
     case GOAL_KILL_COUNT:
         text = "Kills " + count;
         break;
-    case GOAL_SURVIVE:
-        text = hud_clock(goal->done) + " / " + hud_clock(goal->need);
+    case GOAL_SURVIVE: // the world's clock runs on after the end; the goal stops at its time
+        text = hud_clock(std::min(goal->done, goal->need)) + " / " + hud_clock(goal->need);
         break;
     case GOAL_TREASURE:
         text = "Chests " + count;

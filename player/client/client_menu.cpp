@@ -203,7 +203,7 @@ MenuLayout menu_layout(MenuKind kind, int width, int height) {
     l.left = (width - l.width) / 2;
     float items = menu_item_count(kind) * l.item_height;
     // The end menu keeps to the upper half: the hero below shows his hands-up or his fall.
-    l.top = kind == MENU_END ? height * 0.40f : (height - items) / 2 + 40 * l.scale;
+    l.top = kind == MENU_END ? height * 0.30f : (height - items) / 2 + 40 * l.scale;
     return l;
 }
 
