@@ -197,7 +197,7 @@ int R3I_GetFullscreen(void);
 int R3I_KeyDown(int key);               // 1 while held
 int R3I_KeyPressed(int key);            // 1 when pressed during the last R3I_PollEvents
 void R3I_MouseMotion(int *dx, int *dy); // relative motion gathered by the last R3I_PollEvents
-int R3I_MouseButtons(void);             // R3I_MOUSE_* bits held
+int R3I_MouseButtons(void); // R3I_MOUSE_* bits held (or clicked) during the last R3I_PollEvents
 // The pointer in drawable pixels (as R3I_WindowSize counts them); 0 when it is not over the window.
 int R3I_MousePosition(int *x, int *y);
 int R3I_SetMouseCapture(int on);    // hides the pointer and keeps it in the window (relative mode)

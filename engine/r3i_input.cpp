@@ -51,6 +51,7 @@ void r3i_input_begin() {
     R3IInput *in = &g_r3i.input;
     memset(in->pressed, 0, sizeof in->pressed);
     in->mouse_dx = in->mouse_dy = 0;
+    in->mouse_pressed = 0;
 }
 
 static void controller_added(int index) {
@@ -75,6 +76,11 @@ void r3i_input_event(const SDL_Event *e) {
         int key = key_of(e->key.keysym.scancode);
         if (key) in->down[key] = e->type == SDL_KEYDOWN;
         if (key && e->type == SDL_KEYDOWN && !e->key.repeat) in->pressed[key] = 1;
+    } else if (e->type == SDL_MOUSEBUTTONDOWN) {
+        in->mouse_pressed |= e->button.button == SDL_BUTTON_LEFT     ? R3I_MOUSE_LEFT
+                             : e->button.button == SDL_BUTTON_RIGHT  ? R3I_MOUSE_RIGHT
+                             : e->button.button == SDL_BUTTON_MIDDLE ? R3I_MOUSE_MIDDLE
+                                                                     : 0;
     } else if (e->type == SDL_MOUSEMOTION) {
         in->mouse_dx += e->motion.xrel, in->mouse_dy += e->motion.yrel;
     } else if (e->type == SDL_CONTROLLERDEVICEADDED) {
@@ -109,9 +115,10 @@ R3I_EXPORT void R3I_MouseMotion(int *dx, int *dy) {
 R3I_EXPORT int R3I_MouseButtons(void) {
     if (!g_r3i.started) return 0;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    // A click quicker than a frame still counts as held for that frame.
     return ((state & SDL_BUTTON_LMASK) ? R3I_MOUSE_LEFT : 0) |
            ((state & SDL_BUTTON_RMASK) ? R3I_MOUSE_RIGHT : 0) |
-           ((state & SDL_BUTTON_MMASK) ? R3I_MOUSE_MIDDLE : 0);
+           ((state & SDL_BUTTON_MMASK) ? R3I_MOUSE_MIDDLE : 0) | g_r3i.input.mouse_pressed;
 }
 
 R3I_EXPORT int R3I_MousePosition(int *x, int *y) {
