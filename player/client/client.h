@@ -62,6 +62,7 @@ struct ClientInput {
     int mouse_y;       //
     int pad_buttons;   // menus: game controller buttons held at the last frame
     int pad_direction; // menus: MenuKey the left stick pointed at the last frame
+    std::string typed; // characters typed during play, not yet handed to a tick
 };
 
 // The menus shown over the level.
@@ -169,6 +170,8 @@ int client_any_press(ClientInput *state);
 // Keeps this frame's buttons and pointer, so that the next frame sees what changed. Called once
 // at the end of every frame, whatever the screen.
 void client_note_devices(ClientInput *state);
+// Keeps the characters typed this frame for the next ticks (`playing`), or drops them (a menu).
+void client_note_typed(ClientInput *state, int playing);
 // Frees the pointer for the menus (turning captures it again by itself).
 void client_release_pointer(ClientInput *state);
 
@@ -259,6 +262,6 @@ void hud_load(GameContent *game);
 void hud_draw(const World *world, int width, int height);
 // Ticks as a clock: "0:42", "12:05", "1:02:03".
 std::string hud_clock(int32_t ticks);
-// A condition as the HUD lists it: "Creatures 3/12", "Chests 1/3", "0:42 / 1:00", "End";
-// " - impossible" added when the level can never meet it.
+// A condition as the HUD lists it: "Creatures 3/12", "Kills 2/5", "Chests 1/3", "0:42 / 1:00",
+// "End"; " (impossible)" added when the level can never meet it.
 std::string hud_goal_text(const GoalStatus *goal);

@@ -81,13 +81,13 @@ std::string hud_goal_text(const GoalStatus *goal) {
     case GOAL_TREASURE:
         text = "Chests " + count;
         break;
-    case GOAL_REACH_END:
-        text = goal->holds ? "End reached" : "Walk to the End";
+    case GOAL_REACH_END: // reached or not: its colour tells
+        text = "End";
         break;
     default:
         return "";
     }
-    return goal->possible ? text : text + " - impossible";
+    return goal->possible ? text : text + " (impossible)";
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The player's devices turned into one tick's input (keyboard, mouse and game controller), and
 // into a menu's keys and clicks.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "player/client/client.h"
 #include "player/engine_api.h"
@@ -99,6 +101,11 @@ void client_read_input(ClientInput *state, const World *world, GameInput *input)
     turn += controller_input(&actions);
     menu_hold_filter(state, &actions);
     input->actions = actions;
+    // Typed codes: what was typed since the last tick, a few characters a tick.
+    size_t n = std::min(state->typed.size(), (size_t)GAME_TYPED_MAX);
+    memcpy(input->typed, state->typed.data(), n);
+    input->typed_count = (int32_t)n;
+    state->typed.erase(0, n);
     // Analogue turning sets the heading itself, so the simulation stays the only one moving
     // the hero and a replay of the same headings gives the same game.
     if (turn) input->face = world->entities[0].heading + turn;
@@ -185,6 +192,14 @@ void client_note_devices(ClientInput *state) {
     state->pad_buttons = g_engine.R3I_ControllerButtons();
     state->pad_direction = stick_direction();
     g_engine.R3I_MousePosition(&state->mouse_x, &state->mouse_y);
+}
+
+void client_note_typed(ClientInput *state, int playing) {
+    char text[GAME_TYPED_MAX * 4];
+    int n = g_engine.R3I_TypedText(text, (int)sizeof text);
+    if (!playing) return state->typed.clear();
+    // A frame without a tick (a stall) does not pile up more than a few ticks' worth.
+    if (state->typed.size() < sizeof text) state->typed.append(text, (size_t)n);
 }
 
 void client_release_pointer(ClientInput *state) {

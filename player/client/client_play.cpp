@@ -344,6 +344,7 @@ static int play_loop(PlayState *play, const ScreenOptions *options) {
         int width = 800, height = 600;
         g_engine.R3I_WindowSize(&width, &height);
         if (!play->scripted) flow_input(play, events, width, height);
+        if (!play->scripted) client_note_typed(&play->devices, play->flow == FLOW_PLAYING);
         uint32_t now = g_engine.R3I_Ticks();
         float elapsed = play->scripted ? TICK_MS : (float)(now - last);
         last = now;

@@ -388,14 +388,13 @@ TEST(GameTexts, TheHudNamesEachConditionWithItsProgress) {
         const char *want;
     } cases[] = {
         {{GOAL_KILL_ALL, 3, 12, 0, 1}, "Creatures 3/12"},
-        {{GOAL_KILL_COUNT, 4, 30, 0, 0}, "Kills 4/30 - impossible"},
+        {{GOAL_KILL_COUNT, 4, 30, 0, 0}, "Kills 4/30 (impossible)"},
         {{GOAL_SURVIVE, 42 * 60, 60 * 60, 0, 1}, "0:42 / 1:00"},
         {{GOAL_SURVIVE, 75 * 60, 60 * 60, 1, 1}, "1:00 / 1:00"},
         {{GOAL_TREASURE, 1, 3, 0, 1}, "Chests 1/3"},
-        {{GOAL_TREASURE, 0, 5, 0, 0}, "Chests 0/5 - impossible"},
-        {{GOAL_REACH_END, 0, 1, 0, 1}, "Walk to the End"},
-        {{GOAL_REACH_END, 1, 1, 1, 1}, "End reached"},
-        {{GOAL_REACH_END, 0, 1, 0, 0}, "Walk to the End - impossible"},
+        {{GOAL_TREASURE, 0, 5, 0, 0}, "Chests 0/5 (impossible)"},
+        {{GOAL_REACH_END, 0, 1, 0, 1}, "End"},
+        {{GOAL_REACH_END, 0, 1, 0, 0}, "End (impossible)"},
     };
     for (const Case &c : cases) EXPECT_EQ(hud_goal_text(&c.goal), c.want);
 }
