@@ -189,6 +189,7 @@ typedef struct R3ILight {
 typedef struct R3ISceneStats { // what the last R3I_EndScene drew
     int draw_calls, instances, triangles;
     int batches_drawn, batches_culled, models_culled;
+    int scale_percent; // the scene's size against the window's (R3I_SetRenderScale)
 } R3ISceneStats;
 
 // ---- Window modes and input ---------------------------------------------------------------------
@@ -251,7 +252,8 @@ int R3I_SceneStats(R3ISceneStats *stats);
 int R3I_SetScreenEffect(const char *source, int64_t size);
 // A quality setting: the 3D scene is drawn at `percent` (25..100) of the window's width and
 // height and stretched over it (the cost of a frame is mostly per pixel); HUD and menus stay
-// sharp. 1 ok, 0 outside the range.
+// sharp. 0 chooses it automatically, between 50 and 100, by what each frame costs. 1 ok, 0
+// outside the range.
 int R3I_SetRenderScale(int percent);
 
 // Every exported function, for the player's table of pointers: X(name, return, parameters).

@@ -141,6 +141,9 @@ struct R3IRender {
     GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene (effect or render scale)
     int fbo_width, fbo_height;
     int scale_percent;        // the scene's size against the window's, 0 = 100 (R3I_SetRenderScale)
+    int scale_auto;           // 1: scale_percent follows the frame's cost (r3i_scale_adapt)
+    float busy_ms;            // a frame's work, averaged over the last few frames
+    uint32_t scale_changed;   // ticks of the last automatic change
     int offscreen;            // 1 while the scene of this frame goes into the off-screen target
     int width, height;        // drawable size
     std::vector<float> quads; // 2D vertices waiting (x, y, u, v, colour bits)
@@ -267,3 +270,5 @@ void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow); // its 
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();
+// Follows the cost of a frame (its work, `busy_ms`) when the render scale is automatic.
+void r3i_scale_adapt(uint32_t busy_ms);

@@ -689,5 +689,6 @@ R3I_EXPORT void R3I_EndScene(void) {
 R3I_EXPORT int R3I_SceneStats(R3ISceneStats *stats) {
     if (!stats) return 0;
     *stats = g_r3i.scene.stats;
+    stats->scale_percent = g_r3i.gpu.scale_percent ? g_r3i.gpu.scale_percent : 100;
     return 1;
 }

@@ -190,6 +190,11 @@ R3I_EXPORT int R3I_PollEvents(void) {
 R3I_EXPORT void R3I_Present(void) {
     if (!g_r3i.window) return;
     r3i_2d_flush();
+    if (g_r3i.gpu.scale_auto) {
+        // Finishing before the swap measures the frame's work without a wait for the display.
+        glFinish();
+        r3i_scale_adapt(SDL_GetTicks() - g_r3i.last_present);
+    }
     SDL_GL_SwapWindow(g_r3i.window);
     // Swap intervals are not honoured everywhere (software GL, virtual displays): pace by hand.
     uint32_t elapsed = SDL_GetTicks() - g_r3i.last_present;

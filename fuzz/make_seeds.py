@@ -53,6 +53,36 @@ def project_seeds():
     put("project", "stored_level0.MVTC", zpac(good[:4] + [bytes(strings[:300])], level=0))
 
 
+def level_seeds():
+    """A 50 x 50 game level with an object of each kind near the start and every win condition
+    on, and the same with a 2048-cell map."""
+    side = 2050
+    row = [4, 19, 0, 21, 0, 15, 0, 10, 7, 6, 5, 14, 16, 13, 8, 11, 27, 28, 20, 22]
+    cells = {}
+    for x in range(50):
+        for y in range(50):
+            if x in (0, 49) or y in (0, 49):
+                cells[x * side + y] = (1, 0, 0)
+    for i, obj in enumerate(row):
+        values = {14: (3, 3), 8: (100, 100), 10: (150, 150), 11: (200, 200), 6: (30, 0),
+                  7: (20, 0), 5: (50, 0)}.get(obj, (0, 0))
+        cells[(i + 1) * side + 1] = (obj, *values)
+    last = max(cells)
+    data = bytearray(12 * (last + 1))
+    for index, (obj, l1, l2) in cells.items():
+        data[12 * index:12 * index + 12] = struct.pack("<iii", obj, l1, l2)
+    settings = bytearray(1298)
+    settings[0:4] = b"Fuzz"
+    struct.pack_into("<iiiiii", settings, 658, 1, 0, 0, 1, 2, 30)  # cheats .. winLifeSeconds
+    struct.pack_into("<ii", settings, 682, 1, 1)  # winTreasureCount, winReachEnd
+    strings = bytearray(108000)
+    strings[0:8] = struct.pack("<ii", 13, 1)
+    strings[8:20] = b"Read me now."
+    put("level", "every_object.MVTC", zpac([b"50", b"50", bytes(data), bytes(settings),
+                                             bytes(strings)]))
+    put("level", "wide.MVTC", zpac([b"2048", b"60", bytes(data), bytes(settings), b""]))
+
+
 # ---- images ---------------------------------------------------------------------------------
 
 def bmp(width, height, bpp, rows, palette=b"", compression=0, masks=b"", header=40):
@@ -265,6 +295,7 @@ def zip_seeds():
 
 if __name__ == "__main__":
     project_seeds()
+    level_seeds()
     image_seeds()
     icon_seeds()
     records_seeds()

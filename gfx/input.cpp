@@ -21,11 +21,12 @@ static struct {
     int held;                    // 1: native events do not change the state (tests)
     int button_down[3];          // left, right, middle: down now
     int button_pressed[3];       // pressed since the previous query
+    int wheel;                   // wheel steps not yet taken
     int pointer_set;             // the pointer override is active
     objnum pointer_window;       // window the override belongs to
     int pointer_x;               // override position, client pixels
     int pointer_y;
-} g_input = {KEYBOARD_OFF, {0}, {0}, 1, 0, {0}, {0}, 0, -1, 0, 0};
+} g_input = {KEYBOARD_OFF, {0}, {0}, 1, 0, {0}, {0}, 0, 0, -1, 0, 0};
 
 // ---- Keyboard -------------------------------------------------------------------------------
 
@@ -89,6 +90,12 @@ int mouse_button_state(int button) {
     return state;
 }
 
+int mouse_wheel_take() {
+    int steps = g_input.wheel;
+    g_input.wheel = 0;
+    return steps;
+}
+
 // ---- Feeding --------------------------------------------------------------------------------
 
 void input_set_key(int code, int down) {
@@ -111,6 +118,11 @@ void input_set_button(int button, int down) {
 void input_release_all() {
     std::memset(g_input.live, 0, sizeof g_input.live);
     std::memset(g_input.button_down, 0, sizeof g_input.button_down);
+    g_input.wheel = 0;
+}
+
+void input_add_wheel(int steps) {
+    g_input.wheel += steps;
 }
 
 void input_hold_live(int hold) {

@@ -82,6 +82,8 @@ int key_down(int key);
 // State of one button as the two bits above; reading it clears MOUSE_PRESSED_SINCE. As a
 // signed 16-bit value, a new press while held reads -32767 (0x8001).
 int mouse_button_state(int button);
+// Wheel steps turned since the previous call (negative: away from the user), then 0 again.
+int mouse_wheel_take();
 
 // ---- feeding the state (native layer and tests) -------------------------------------------
 void input_set_key(int code, int down);      // code 0..255
@@ -89,6 +91,7 @@ void input_set_foreground(int foreground);   // 0 also releases every key
 void input_set_button(int button, int down); // MOUSE_LEFT/RIGHT/MIDDLE; a press sets
                                              // MOUSE_PRESSED_SINCE
 void input_release_all();                    // every key and button up
+void input_add_wheel(int steps);             // wheel steps, negative away from the user
 // Maps a native key symbol (X11 keysym as the native layer reports it) to a key code, or -1.
 int input_key_from_native(int keysym);
 // While held (1), events of the native layer no longer change the state, so that a test's

@@ -121,13 +121,16 @@ void game_unload();
 // Prints what the game holds, one "field: value" line each.
 void game_report(const GameContent *game, FILE *out);
 
+#define SCALE_AUTO -1 // --scale auto: the engine picks the scene's size by the frames' cost
+
 struct ScreenOptions {
     int frames;             // close after this many frames, 0 = until the user closes
     std::string replay;     // input from this script instead of the devices, "" none
     std::string screenshot; // PNG written from the last frame, "" none
     int report;             // 1: print the JSON report of the world at the end
     int unpaced;            // 1: frames as fast as they go (--bench), not paced to 60 a second
-    int scale_percent;      // --scale: the 3D scene at this share of the window's size, 0 = whole
+    int scale_percent;      // --scale: the 3D scene at this share of the window's size; 0: none
+                            // given (automatic in play, whole in scripted runs), SCALE_AUTO
     std::string menu;       // --menu: the screen the last frame shows ("main", "pause", ...), ""
 };
 // Opens the window, shows title and logo until a key, then the game with its menus until the

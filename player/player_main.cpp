@@ -8,7 +8,8 @@
 //                                    (or at the script's end), keep the last frame as PNG;
 //                                    --bench draws unpaced and --report adds frame times;
 //                                    --scale PERCENT draws the 3D scene at 25..100 % of the
-//                                    window's size (cheaper frames on slow machines);
+//                                    window's size (cheaper frames on slow machines); `auto`,
+//                                    the default in play, follows the frames' cost (50..100);
 //                                    --menu SCREEN shows a screen on the last frame (main,
 //                                    pause, confirm, options, start, credits), for pictures of
 //                                    the menus. Scripted runs show no menus otherwise; a run
@@ -36,7 +37,8 @@ struct CommandLine {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT] [--menu SCREEN]\n"
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto] "
+            "[--menu SCREEN]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
             why);
     return 2;
@@ -60,8 +62,9 @@ static int parse_options(int argc, char **argv, CommandLine *options) {
             options->scripted.replay = argv[++i];
         } else if (!strcmp(a, "--scale") && i + 1 < argc) {
             char *end = nullptr;
-            long n = strtol(argv[++i], &end, 10);
-            if (*end || n < 25 || n > 100) return usage("--scale needs a percentage 25..100");
+            long n = strcmp(argv[++i], "auto") ? strtol(argv[i], &end, 10) : SCALE_AUTO;
+            if ((end && *end) || (n != SCALE_AUTO && (n < 25 || n > 100)))
+                return usage("--scale needs a percentage 25..100 or auto");
             options->screen.scale_percent = (int)n;
         } else if (!strcmp(a, "--menu") && i + 1 < argc) {
             options->screen.menu = argv[++i];

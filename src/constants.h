@@ -25,6 +25,11 @@
 #define MENU_ITEM_ABOUT        6
 #define MENU_ITEM_HELP         7
 #define MENU_ITEM_GAME_OPTIONS 8
+// Undo, redo and zoom (numbered apart from the File and Game items, which grow in parallel)
+#define MENU_ITEM_UNDO     20
+#define MENU_ITEM_REDO     21
+#define MENU_ITEM_ZOOM_IN  22
+#define MENU_ITEM_ZOOM_OUT 23
 
 // Window flags
 #define WINDOW_FLAGS_MAIN   0x00CA0001 // caption, system menu, minimise box, centred
@@ -43,20 +48,22 @@
 // Main window layout (client pixels)
 // ---------------------------------------------------------------------------------------------
 
-#define MAIN_CLIENT_W 850 // client area below the menu bar
-#define MAIN_CLIENT_H 480
+#define MAIN_CLIENT_W 850 // client area below the menu bar: the view, the column beside it
+#define MAIN_CLIENT_H 500 // and the status line under both
 
 #define SCREEN_X 0 // the map view's windowed screen
 #define SCREEN_Y 0
 #define SCREEN_W 640
 #define SCREEN_H 480
 
-#define TILE_SIZE   16 // one map cell on screen
-#define VIEW_COLS   40 // cells across the map view
-#define VIEW_ROWS   30 // cells down the map view
-#define CURSOR_SPAN 16 // the cursor outline spans 17 pixels: both end points are drawn
+#define TILE_SIZE 16 // one map cell on screen at the closest zoom (the sprites' size)
+#define VIEW_COLS 40 // cells across the map view at that zoom
+#define VIEW_ROWS 30 // cells down the map view at that zoom
+
+#define CELL_PX_MIN 2 // the farthest zoom: pixels a cell; each zoom step halves or doubles it
 
 #define CURSOR_COLOUR       0xFF0000 // pure blue, red in the low byte
+#define RECT_PREVIEW_COLOUR 0x00FFFF // yellow outline of a rectangle being dragged
 #define SCREEN_CLEAR_COLOUR 0x000000
 
 // Gadget numbers of the main window
@@ -73,6 +80,7 @@
 #define GADGET_STRING_TEXT   37 // caption of the cell text
 #define GADGET_STRING_FIELD  38 // cell text
 #define GADGET_ABOUT_PICTURE 39 // image gadget of the About window
+#define GADGET_STATUS        77 // status line under the view: the cell under the pointer
 
 // A gadget's rectangle inside its window or panel tab
 struct LayoutRect {
@@ -89,6 +97,7 @@ constexpr LayoutRect LAYOUT_LONG2_FIELD = {650, 390, 190, 20};
 constexpr LayoutRect LAYOUT_STRING_TEXT = {650, 415, 190, 18};
 constexpr LayoutRect LAYOUT_STRING_FIELD = {650, 435, 190, 20};
 constexpr LayoutRect LAYOUT_PALETTE = {640, 0, 210, 300};
+constexpr LayoutRect LAYOUT_STATUS = {0, 480, 850, 20};
 
 // Palette buttons inside a tab: rows of ten from (5, 5), 20 pixels apart
 #define PALETTE_BUTTON_SIZE 20

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/constants.h"
+#include "src/map_history.h"
 #include "src/map_model.h"
 #include "toolkit/gadget.h"
 #include "toolkit/requesters.h"
@@ -267,7 +268,9 @@ int ShowGameOptions() {
     game_options_open();
     while (game_options_handle(event_wait()) == GO_RESULT_OPEN) {
     }
+    history_begin(); // "Save" is one undo step; a dialog that changed nothing leaves none
     if (g_options.result == GO_RESULT_SAVE) game_options_save();
+    history_end();
     game_options_close();
     return 0;
 }

@@ -12,10 +12,12 @@
 #include "src/editor_shell.h"
 #include "src/export.h"
 #include "src/game_options.h"
+#include "src/map_history.h"
 #include "src/map_input.h"
 #include "src/map_model.h"
 #include "src/palette.h"
 #include "src/project_file.h"
+#include "src/status_line.h"
 #include "toolkit/gadget.h"
 #include "toolkit/menu.h"
 #include "toolkit/requesters.h"
@@ -30,19 +32,23 @@
 #define SIZE_PROMPT_HEIGHT "The new height size of the map. (max 2048/min 50)"
 #define HELP_TEXT                                                                                  \
     "Pick an object in the palette, then paint it into the map with the left mouse button.\n"      \
-    "Scroll the map with the arrow keys.\n\n"                                                      \
+    "Shift+drag fills a rectangle, Ctrl+click fills the connected area of one object, a middle "   \
+    "click picks the object under the pointer. Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y) step "       \
+    "through the changes.\n"                                                                       \
+    "Scroll the map with the arrow keys, Page Up/Down, Home/End or by dragging with the middle "   \
+    "button; zoom with the mouse wheel or + and -.\n\n"                                            \
     "To give a cell its values (a creature's life and attack, a beamer's target, a message), "     \
     "click it with the right mouse button: the cell stays selected while you type into the "       \
     "Properties box. A left click on the map releases it.\n\n"                                     \
     "Edit > Game Options sets the title, messages and win conditions; File > Export makes the "    \
     "game."
 
-enum MenuLine { MENU_LINE_TITLE, MENU_LINE_ITEM, MENU_LINE_SEPARATOR };
+enum MenuLine { MENU_LINE_TITLE, MENU_LINE_ITEM, MENU_LINE_SEPARATOR, MENU_LINE_KEY };
 
 struct MenuRow {
     MenuLine line;    // what the row adds
     int32_t id;       // item id (items only)
-    const char *text; // title or item text
+    const char *text; // title or item text ("\t" and its shortcut); a key: the extra shortcut
 };
 
 // The menu bar, top to bottom.
@@ -56,8 +62,15 @@ static const MenuRow MENU_ROWS[] = {
     {MENU_LINE_SEPARATOR, 0, nullptr},
     {MENU_LINE_ITEM, MENU_ITEM_QUIT, "Quit"},
     {MENU_LINE_TITLE, 0, "Edit"},
+    {MENU_LINE_ITEM, MENU_ITEM_UNDO, "Undo\tCtrl+Z"},
+    {MENU_LINE_ITEM, MENU_ITEM_REDO, "Redo\tCtrl+Y"},
+    {MENU_LINE_KEY, MENU_ITEM_REDO, "Ctrl+Shift+Z"},
+    {MENU_LINE_SEPARATOR, 0, nullptr},
     {MENU_LINE_ITEM, MENU_ITEM_RESIZE, "Resize"},
     {MENU_LINE_ITEM, MENU_ITEM_GAME_OPTIONS, "Game Options"},
+    {MENU_LINE_TITLE, 0, "View"},
+    {MENU_LINE_ITEM, MENU_ITEM_ZOOM_IN, "Zoom In\t+"},
+    {MENU_LINE_ITEM, MENU_ITEM_ZOOM_OUT, "Zoom Out\t-"},
     {MENU_LINE_TITLE, 0, "?"},
     {MENU_LINE_ITEM, MENU_ITEM_HELP, "Help"},
     {MENU_LINE_ITEM, MENU_ITEM_ABOUT, "About"},
@@ -71,6 +84,7 @@ static void main_window_build_menu() {
         if (row.line == MENU_LINE_TITLE) menu_title(row.text);
         if (row.line == MENU_LINE_ITEM) menu_item(row.id, row.text);
         if (row.line == MENU_LINE_SEPARATOR) menu_separator();
+        if (row.line == MENU_LINE_KEY) menu_item_key(row.id, row.text);
     }
 }
 
@@ -88,6 +102,7 @@ static void main_window_build_gadgets() {
     const LayoutRect &t3 = LAYOUT_STRING_TEXT, &f3 = LAYOUT_STRING_FIELD;
     gadget_text(GADGET_STRING_TEXT, t3.x, t3.y, t3.w, t3.h, "String:");
     gadget_string(GADGET_STRING_FIELD, f3.x, f3.y, f3.w, f3.h, "Test");
+    status_line_build();
 }
 
 void BuildMainWindow() {
@@ -146,8 +161,10 @@ void menu_run(int32_t item) {
         break;
     case MENU_ITEM_RESIZE:
         ask_map_size(&width, &height);
-        map_resize(width, height);
         map_input_release_lock();
+        history_begin(); // one undo step; the cells beyond the new edge stay in the array
+        map_resize(width, height);
+        history_end();
         break;
     case MENU_ITEM_GAME_OPTIONS:
         ShowGameOptions();
@@ -157,6 +174,18 @@ void menu_run(int32_t item) {
         break;
     case MENU_ITEM_ABOUT:
         ShowAbout();
+        break;
+    case MENU_ITEM_UNDO:
+        map_undo();
+        break;
+    case MENU_ITEM_REDO:
+        map_redo();
+        break;
+    case MENU_ITEM_ZOOM_IN:
+        map_zoom_in();
+        break;
+    case MENU_ITEM_ZOOM_OUT:
+        map_zoom_out();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "src/map_history.h"
 #include "toolkit/memory.h"
 #include "toolkit/text.h"
 
@@ -23,6 +24,7 @@ int map_start() {
     g_map.edit.mouse_y = -1;
     g_map.edit.lock_x = -1;
     g_map.edit.lock_y = -1;
+    g_map.edit.cell_px = CELL_PX_START;
     map_tally_invalidate();
     g_map.started = 1;
     return 1;
@@ -93,6 +95,7 @@ void map_new(int64_t width, int64_t height) {
     game_settings_reset(&g_map.settings);
     std::memset(&g_map.cell_strings, 0, sizeof g_map.cell_strings);
     map_tally_invalidate();
+    history_clear(); // a new project has nothing to undo
 }
 
 void map_resize(int64_t width, int64_t height) {
@@ -147,6 +150,18 @@ void map_set_object(int32_t x, int32_t y, int32_t object_id) {
         t.start_x = x;
         t.start_y = y;
     }
+}
+
+void map_tally_moved(int32_t from, int32_t to, int64_t cells) {
+    ObjectTally &t = g_map.tally;
+    if (!tally_current() || !tally_tracks(from) || !tally_tracks(to)) {
+        map_tally_invalidate();
+        return;
+    }
+    t.count[from] -= cells;
+    t.count[to] += cells;
+    // The remembered start cell may be gone, and a new one is not known by its place.
+    if (from == OBJ_START || to == OBJ_START) t.start_x = t.start_y = -1;
 }
 
 static int64_t map_scan_object(int32_t object_id, int64_t stop_at) {

@@ -16,6 +16,7 @@
 #define CATALOGUE_CAPACITY 101 // catalogue records, indexed by object id 0..100
 #define PALETTE_TAB_COUNT  4   // palette tabs
 #define LIMITED_OBJECT_MAX 500 // cells of each limited object (the creatures) a map may hold
+#define CELL_PX_START      16  // pixels a cell takes in the view at start: the tiles' own size
 
 // ---- Catalogue and editing state ----------------------------------------------------------------
 
@@ -61,6 +62,7 @@ struct EditState {
     int32_t current_object; // object id a left click paints
     int32_t current_long1;  // long1 a left click writes
     int32_t current_long2;  // long2 a left click writes
+    int32_t cell_px;        // pixels a cell takes in the view: 16, 8, 4 or 2 (map_start: 16)
 };
 
 // ---- Module state (lives from map_start to exit) ------------------------------------------------
@@ -111,7 +113,7 @@ int map_cell_in_map(int32_t x, int32_t y);   // 1 when inside the current width 
 int32_t map_clamp_size(int64_t size); // above 2048 -> 2048, then below 50 -> 50
 
 // New map: clamp, size, view to (0, 0); border of trees, weed inside (long1/long2 kept); game
-// settings to their defaults except logoPath; every cell string freed.
+// settings to their defaults except logoPath; every cell string freed; the undo history emptied.
 void map_new(int64_t width, int64_t height);
 // Resize: clamp, size, view to (0, 0). No cell and no cell string changes.
 void map_resize(int64_t width, int64_t height);
@@ -120,6 +122,9 @@ void map_resize(int64_t width, int64_t height);
 // calls map_tally_invalidate afterwards, or the creature limit and start rule see old counts.
 void map_set_object(int32_t x, int32_t y, int32_t object_id); // long1/long2 stay
 void map_tally_invalidate();
+// Bulk writers (fills, undo) report `cells` cells inside the map that went from id `from` to
+// `to`, instead of calling map_set_object per cell.
+void map_tally_moved(int32_t from, int32_t to, int64_t cells);
 
 // Cells of the map (inside width and height, at most the array) holding object_id. Counting
 // stops once `stop_at` is reached (pass 0 to count them all).

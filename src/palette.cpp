@@ -77,6 +77,14 @@ void AttachTooltip(int32_t gadget, const char *text, const char *title, int32_t 
 
 // ---- Selection ----------------------------------------------------------------------------------
 
+// Leaves exactly the button `gadget` pressed in.
+static void palette_press_only(objnum gadget) {
+    for (int32_t k = 0; k < g_palette.paletteCount && k < CATALOGUE_CAPACITY; k++)
+        if (g_map.catalogue.entries[k].filled)
+            gadget_set_state(g_map.catalogue.entries[k].gadget, 0);
+    gadget_set_state(gadget, 1);
+}
+
 void SelectPaletteItem() {
     objnum source = event_source();
     for (int32_t i = 0; i < g_palette.paletteCount && i < CATALOGUE_CAPACITY; i++) {
@@ -86,10 +94,16 @@ void SelectPaletteItem() {
         g_map.edit.current_long1 = entry.long1_default;
         g_map.edit.current_long2 = entry.long2_default;
         // A toggle button flips itself on every click; put them all straight again.
-        for (int32_t k = 0; k < g_palette.paletteCount && k < CATALOGUE_CAPACITY; k++)
-            if (g_map.catalogue.entries[k].filled)
-                gadget_set_state(g_map.catalogue.entries[k].gadget, 0);
-        gadget_set_state(source, 1);
+        palette_press_only(source);
         return;
     }
+}
+
+void palette_show_object(int32_t object_id) {
+    const CatalogueEntry *entry = catalogue_entry(object_id);
+    const ObjectListItem *item = object_list_item(object_id);
+    if (!entry || !entry->filled || !item) return;
+    palette_press_only(entry->gadget);
+    for (int tab = 0; tab < PALETTE_TAB_COUNT; tab++)
+        if (std::strcmp(PALETTE_TABS[tab], item->tab) == 0) gadget_set_state(GADGET_PALETTE, tab);
 }

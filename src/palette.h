@@ -35,3 +35,7 @@ std::string palette_tooltip_text(const char *name, int32_t walk);
 // Handles a gadget event: makes the object of the pressed palette button current and leaves
 // exactly that button pressed. Events of other gadgets change nothing.
 void SelectPaletteItem();
+
+// Shows an object chosen elsewhere (the picker) as the selection: its tab comes to the front and
+// only its button is pressed in. The paint object itself is the caller's to set.
+void palette_show_object(int32_t object_id);

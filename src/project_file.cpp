@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "src/include/zpac/zpac.h"
+#include "src/map_history.h"
 #include "toolkit/files.h"
 #include "toolkit/requesters.h"
 #include "toolkit/text.h"
@@ -94,6 +95,7 @@ static void project_apply(const LevelEntries *e) {
     map_tally_invalidate();
     std::memcpy(&g_map.settings, e->settings.data(), e->settings.size());
     std::memcpy(&g_map.cell_strings, e->strings.data(), e->strings.size());
+    history_clear(); // the steps belonged to the project that was there before
 }
 
 // A file the pack layer cannot open has been reported by it already; any other refusal is

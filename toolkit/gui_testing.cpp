@@ -29,6 +29,13 @@ int gui_test_press_key(objnum window, int keysym) {
     return rec ? plat_window_key(rec->native, keysym) : 0;
 }
 
+int gui_test_press_keys(objnum window, int keysym, int modifiers) {
+    WindowRecord *rec = window_find(window);
+    int mods = ((modifiers & GUI_TEST_CTRL) ? PLAT_KEY_CTRL : 0) |
+               ((modifiers & GUI_TEST_SHIFT) ? PLAT_KEY_SHIFT : 0);
+    return rec ? plat_window_key(rec->native, keysym, mods) : 0;
+}
+
 int gui_test_pointer_click(objnum window, int x, int y) {
     WindowRecord *rec = window_find(window);
     return rec ? plat_window_click(rec->native, x, y) : 0;

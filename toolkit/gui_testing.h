@@ -16,6 +16,10 @@ int gui_test_type_text(objnum gadget, const char *text);
 // Presses a special key in the focused widget of the window: 0xff0d Return, 0xff1b Escape,
 // 0xff09 Tab (X11 key symbols). Returns 1 when something handled it.
 int gui_test_press_key(objnum window, int keysym);
+// The same with Ctrl and/or Shift held (GUI_TEST_CTRL | GUI_TEST_SHIFT): menu shortcuts.
+#define GUI_TEST_CTRL  1
+#define GUI_TEST_SHIFT 2
+int gui_test_press_keys(objnum window, int keysym, int modifiers);
 // A left click at client pixel (x, y) of the window, handed to it like one from the display
 // (through the same dispatch, so it is refused while a requester is up). 1 when taken.
 int gui_test_pointer_click(objnum window, int x, int y);

@@ -93,6 +93,10 @@ void menu_item(int id, const char *text) {
     if (PlatMenu *m = menu_current()) plat_menu_item(m, id, text);
 }
 
+void menu_item_key(int id, const char *keys) {
+    if (PlatMenu *m = menu_current()) plat_menu_item_key(m, id, keys);
+}
+
 void menu_separator() {
     if (PlatMenu *m = menu_current()) plat_menu_separator(m);
 }

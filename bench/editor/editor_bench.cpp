@@ -1,6 +1,7 @@
 // CPU time of the editor's per-pass work on its real window: one map_input + map_draw pass with
 // the pointer over the map, with a cell locked (the box writes back every frame), while painting
-// a creature on the largest map (the 500-creature count), and one whole editor_pass.
+// a creature on the largest map (the 500-creature count), at the farthest zoom (2 pixels a cell)
+// on the largest map, and one whole editor_pass.
 // Run under a display (xvfb-run build/bench/editor/editor_bench). Frames are not paced here.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -84,6 +85,20 @@ static void BM_PaintCreatureOnLargestMap(benchmark::State &state) {
     g_map.edit.current_object = 0;
 }
 BENCHMARK(BM_PaintCreatureOnLargestMap)->Unit(benchmark::kMicrosecond);
+
+// The farthest zoom draws the most cells: 320 x 240 of the largest map per pass.
+static void BM_InputAndDrawAt2PixelsOnLargestMap(benchmark::State &state) {
+    reset(2048, 2048);
+    g_map.edit.cell_px = 2;
+    g_map.edit.view_x = 500;
+    g_map.edit.view_y = 500;
+    for (auto _ : state) {
+        map_input();
+        map_draw();
+    }
+    g_map.edit.cell_px = 16;
+}
+BENCHMARK(BM_InputAndDrawAt2PixelsOnLargestMap)->Unit(benchmark::kMicrosecond);
 
 static void BM_EditorPass(benchmark::State &state) {
     reset(100, 100);

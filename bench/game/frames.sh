@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame times of the exported game in its window: builds three levels, exports them and runs each
 # game unpaced (--bench) for a number of frames, then prints one line per level with the load
-# time, the median and 95th percentile frame times, draw calls, triangles and resident memory.
+# time, the median and 95th percentile frame times, draw calls, triangles, resident memory and
+# the render scale of the last frame (`-- --scale auto` shows the automatic one at work).
 #
 #   default   the default 100 × 100 level with a few dozen objects
 #   showcase  a 50 × 50 level crowded with every object (forests, walls, creatures)
@@ -88,8 +89,8 @@ field() { sed -n "s/.*\"$1\": *\([0-9.]*\).*/\1/p" <<<"$2"; }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}," \
   "$frames frames, ${game_options[*]:-default options}"
-printf '%-9s %4s %9s %10s %8s %6s %10s %7s\n' level run ready_ms median_ms p95_ms calls \
-  triangles rss_MB
+printf '%-9s %4s %9s %10s %8s %6s %10s %7s %6s\n' level run ready_ms median_ms p95_ms calls \
+  triangles rss_MB scale
 for level in default showcase big; do
   for run in $(seq "$runs"); do
     /usr/bin/time -v -o "$work/time" "$work/$level" --frames "$frames" --bench --report \
@@ -99,8 +100,9 @@ for level in default showcase big; do
     }
     json="$(tail -n 1 "$work/report")"
     rss_kb="$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$work/time")"
-    printf '%-9s %4s %9s %10s %8s %6s %10s %7s\n' "$level" "$run" "$(field ready_ms "$json")" \
+    printf '%-9s %4s %9s %10s %8s %6s %10s %7s %6s\n' "$level" "$run" "$(field ready_ms "$json")" \
       "$(field frame_ms_median "$json")" "$(field frame_ms_p95 "$json")" \
-      "$(field draw_calls "$json")" "$(field triangles "$json")" "$((rss_kb / 1024))"
+      "$(field draw_calls "$json")" "$(field triangles "$json")" "$((rss_kb / 1024))" \
+      "$(field scale "$json")"
   done
 done

@@ -72,8 +72,9 @@ void BM_WorldBuild(benchmark::State &state) {
 }
 BENCHMARK(BM_WorldBuild)->Unit(benchmark::kMillisecond);
 
-// The hero runs, turning now and then, bumping into whatever stands near: every tick does the
-// full collision work. state.range(0) = 1 crowds all 1,500 creatures round the start.
+// The hero runs, turning now and then, bumping into whatever stands near and swinging the sword
+// without pause: every tick does the full collision work, and every half second a swing looks
+// for creatures. state.range(0) = 1 crowds all 1,500 creatures round the start.
 void BM_Tick(benchmark::State &state) {
     BenchLevel level = bench_level((int)state.range(0));
     LevelDesc desc = bench_desc(&level);
@@ -82,7 +83,8 @@ void BM_Tick(benchmark::State &state) {
     int64_t t = 0;
     for (auto _ : state) {
         GameInput input = game_input_none();
-        input.actions = ACTION_FORWARD | ACTION_RUN | (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0u);
+        input.actions = ACTION_FORWARD | ACTION_RUN | ACTION_ATTACK |
+                        (t / 40 % 3 == 0 ? ACTION_TURN_RIGHT : 0u);
         game_tick(&world, &input);
         t++;
     }

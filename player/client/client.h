@@ -260,8 +260,3 @@ int client_screen_known(const std::string &name);
 // Loads the HUD's pictures (heart, life bar frame and fill, panels) from the archive.
 void hud_load(GameContent *game);
 void hud_draw(const World *world, int width, int height);
-// Ticks as a clock: "0:42", "12:05", "1:02:03".
-std::string hud_clock(int32_t ticks);
-// A condition as the HUD lists it: "Creatures 3/12", "Kills 2/5", "Chests 1/3", "0:42 / 1:00",
-// "End"; " (impossible)" added when the level can never meet it.
-std::string hud_goal_text(const GoalStatus *goal);

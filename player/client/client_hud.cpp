@@ -2,7 +2,6 @@
 // conditions with their progress, the sign in reach and the world's notice. Drawn after the
 // screen effect, so it stays sharp.
 #include <algorithm>
-#include <cstdio>
 
 #include "player/client/client.h"
 #include "player/engine_api.h"
@@ -51,43 +50,6 @@ void hud_load(GameContent *game) {
     g_hud.frame = hud_picture(game, "data/LifeBar.png");
     g_hud.fill = hud_picture(game, "data/LifeBar2.png");
     g_hud.paper = hud_picture(game, "data/ToolTip.PNG");
-}
-
-// ---- Texts --------------------------------------------------------------------------------------
-
-std::string hud_clock(int32_t ticks) {
-    int32_t seconds = std::max(0, ticks) / GAME_TICKS_PER_SECOND;
-    char text[32];
-    if (seconds >= 3600)
-        snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
-                 seconds % 60);
-    else
-        snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
-
-std::string hud_goal_text(const GoalStatus *goal) {
-    std::string count = std::to_string(goal->done) + "/" + std::to_string(goal->need), text;
-    switch (goal->kind) {
-    case GOAL_KILL_ALL:
-        text = "Creatures " + count;
-        break;
-    case GOAL_KILL_COUNT:
-        text = "Kills " + count;
-        break;
-    case GOAL_SURVIVE: // the world's clock runs on after the end; the goal stops at its time
-        text = hud_clock(std::min(goal->done, goal->need)) + " / " + hud_clock(goal->need);
-        break;
-    case GOAL_TREASURE:
-        text = "Chests " + count;
-        break;
-    case GOAL_REACH_END: // reached or not: its colour tells
-        text = "End";
-        break;
-    default:
-        return "";
-    }
-    return goal->possible ? text : text + " (impossible)";
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
@@ -145,7 +107,7 @@ static void hud_goals(const World *world, int width) {
     int n = count > 0 ? std::min<int32_t>(count, GOAL_KIND_COUNT) : 1;
     for (int i = 0; i < n; i++) {
         const GoalStatus *g = &goals[i];
-        lines[i] = count > 0 ? hud_goal_text(g) : "No goal";
+        lines[i] = count > 0 ? goal_text(g) : "No goal";
         colours[i] = count <= 0     ? HUD_GOAL_NONE
                      : !g->possible ? HUD_GOAL_NEVER
                      : g->holds     ? HUD_GOAL_MET

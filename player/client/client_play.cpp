@@ -93,7 +93,11 @@ static int play_start(GameContent *game, const ScreenOptions *options, PlayState
     // Scripted runs go straight into the level, with the default options, and keep no file.
     if (!play->scripted) play->options_file = options_path(play->title, program_path());
     if (options->unpaced) g_engine.R3I_SetFrameLimit(0);
-    if (options->scale_percent) g_engine.R3I_SetRenderScale(options->scale_percent);
+    // Played games size the scene by its cost; scripted runs keep their pictures the same
+    // everywhere unless they ask.
+    int scale = options->scale_percent;
+    if (scale == SCALE_AUTO || (!scale && !play->scripted)) g_engine.R3I_SetRenderScale(0);
+    if (scale > 0) g_engine.R3I_SetRenderScale(scale);
     if (!scene_load(game, &play->world)) return 0;
     hud_load(game);
     play_set_effect(game);
@@ -320,8 +324,9 @@ static std::string play_report(PlayState *play) {
     char extra[300];
     snprintf(extra, sizeof extra,
              ", \"ready_ms\": %.0f, \"frames\": %zu, \"frame_ms_median\": %.2f, "
-             "\"frame_ms_p95\": %.2f, \"draw_calls\": %d, \"triangles\": %d}",
-             play->ready_ms, times.size() + 1, median, p95, stats.draw_calls, stats.triangles);
+             "\"frame_ms_p95\": %.2f, \"draw_calls\": %d, \"triangles\": %d, \"scale\": %d}",
+             play->ready_ms, times.size() + 1, median, p95, stats.draw_calls, stats.triangles,
+             stats.scale_percent);
     return json.substr(0, json.size() - 1) + extra;
 }
 

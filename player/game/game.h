@@ -45,7 +45,33 @@
 
 #define GAME_HERO_LIFE 100 // the hero's life at the start and its maximum
 
+// Tuning: rules. Every number that sets how objects, the sword, goals and cheats play; the
+// README's "How the game plays" lists the same table.
+#define GAME_NOTICE_TICKS (3 * GAME_TICKS_PER_SECOND) // a HUD notice shows 3 s
+#define GAME_PRICK_REPEAT GAME_TICKS_PER_SECOND       // spikes bite again every second
+#define GAME_BOMB_FUSE    GAME_TICKS_PER_SECOND       // a lit bomb goes off after 1 s
+#define GAME_BOMB_REACH   (GAME_UNIT * 3 / 2)         // 1.5 cells from the bomb's centre
+#define GAME_PUSH_TICKS   (GAME_TICKS_PER_SECOND / 4) // 0.25 s pressing moves a wood box
+#define GAME_USE_REACH    (GAME_UNIT * 3 / 4)         // "use" acts on the cell 0.75 cells ahead
+#define GAME_SIGN_REACH   1                           // a sign reads within 1 cell (8 around it)
+#define GAME_SWING_TICKS  (GAME_TICKS_PER_SECOND / 2) // a sword swing lasts 0.5 s
+#define GAME_SWING_HIT_AT (GAME_SWING_TICKS / 2)      // it hits at its middle
+#define GAME_SWORD_REACH  (GAME_UNIT * 6 / 5)         // 1.2 cells, centre to centre
+#define GAME_SWORD_ARC    (100 * HEADING_DEGREE)      // 100° in front, 50° each side
+#define GAME_SWORD_DAMAGE 25                          // life a hit costs a creature
+#define GAME_CHEAT_KEYS   5                           // keys the keys code gives
+#define GAME_FLINCH_TICKS (GAME_TICKS_PER_SECOND * 3 / 10) // a blow's flinch shows 0.3 s
+
 // ---- Types --------------------------------------------------------------------------------------
+
+// The typed codes (cheats_tick), as EVENT_CHEAT's value.
+enum CheatCode : int32_t {
+    CHEAT_INVULNERABLE = 0, // "mvgod": nothing hurts the hero, typed again: off
+    CHEAT_FULL_LIFE = 1,    // "mvlife": life back to GAME_HERO_LIFE
+    CHEAT_KEYS = 2,         // "mvkeys": GAME_CHEAT_KEYS keys more
+    CHEAT_MAP_VIEW = 3,     // "mvmap": the whole map from above, typed again: off
+    CHEAT_COUNT
+};
 
 // Actions the player holds during a tick, as bits of GameInput.actions.
 enum GameAction : uint32_t {
@@ -276,6 +302,10 @@ struct World {
     int32_t sign;                    // index into texts of the sign shown, -1 none
     int32_t invulnerable;            // cheat: nothing hurts the hero
     int32_t map_view;                // cheat: the client shows the whole map from above
+    int32_t press_cell;              // blocking cell the hero last walked into, -1 none
+    int32_t press_start, press_last; // first and latest tick of that press (a bump is new
+                                     // when the last tick was not the one before)
+    int32_t use_held;                // 1: ACTION_USE was held the tick before
     std::vector<LitBomb> bombs;      // fuses burning, in lighting order
     std::vector<CellChange> changes; // cells changed during the game, oldest first
     std::vector<GameEvent> events;   // what happened during the last tick only
@@ -303,6 +333,10 @@ void world_entity_place(World *world, int32_t index, int32_t x, int32_t y);
 // Cell of a position in units (floor division).
 int32_t world_unit_cell(int32_t units);
 
+// The living creatures whose middle lies within `reach` units of (x, y), by ascending number
+// (whatever order the creature index holds them in). `reach` is at most a few cells.
+void world_creatures_within(const World *world, int32_t x, int32_t y, int32_t reach,
+                            std::vector<int32_t> *out);
 // Takes creature `index` out of the creature index (it died): nothing collides with it any more.
 void world_entity_unfile(World *world, int32_t index);
 // Adds an event of the current tick.
@@ -333,6 +367,11 @@ void objects_entered(World *world, int32_t entity, int32_t index);
 void objects_hero_tick(World *world, const GameInput *input);
 // Burning fuses: explosions, their damage and broken boxes.
 void bombs_tick(World *world);
+// The hero walked into, or used, cell `index` (`first`: a new bump or a new press of "use"):
+// a chest opens, a locked gate opens with a key or says that one is needed.
+void objects_bumped(World *world, int32_t index, int first);
+// Shows `text` on the HUD for GAME_NOTICE_TICKS.
+void world_notice(World *world, const std::string &text);
 
 // ---- Fighting (game_combat.cpp) -----------------------------------------------------------------
 
@@ -353,8 +392,13 @@ void creatures_tick(World *world);
 int32_t world_goals(const World *world, GoalStatus out[GOAL_KIND_COUNT]);
 // Wins the game when every condition that is on holds (none on: never).
 void goals_tick(World *world);
+// A condition as the HUD shows it: "Creatures 3/12", "Kills 2/5", "Chests 1/3", "0:42 / 1:00",
+// "End"; an impossible one adds " (impossible)".
+std::string goal_text(const GoalStatus *goal);
 // Typed codes, when the level allows cheats.
 void cheats_tick(World *world);
+// The typed code of a CheatCode ("mvgod" ...), "" for none.
+const char *cheat_code_text(int32_t code);
 
 // ---- Numbers (game_math.cpp) --------------------------------------------------------------------
 

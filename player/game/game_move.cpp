@@ -154,6 +154,61 @@ static int hero_overlaps(const World *world, int32_t x, int32_t y) {
     return hit;
 }
 
+// ---- Walking into things ------------------------------------------------------------------------
+
+// 1 when no living creature's circle reaches into cell (cx, cy).
+static int cell_free_of_creatures(const World *world, int32_t cx, int32_t cy) {
+    int32_t mx = cx * GAME_UNIT + GAME_UNIT / 2, my = cy * GAME_UNIT + GAME_UNIT / 2;
+    int free = 1;
+    creatures_near(world, mx, my, GAME_UNIT, [&](int32_t i) {
+        const Entity &e = world->entities[i];
+        if (cell_depth(e.x, e.y, GAME_CREATURE_RADIUS, cx, cy) > 0) free = 0;
+    });
+    return free;
+}
+
+// A wood box slides one cell along (sx, sy) onto plain ground that no creature stands on; it
+// never covers another object. 1 when it moved.
+static int box_push(World *world, int32_t index, int32_t sx, int32_t sy) {
+    int32_t x = index % world->width + sx, y = index / world->width + sy;
+    if (world_cell(world, x, y) != OBJ_WEED || !cell_free_of_creatures(world, x, y)) return 0;
+    int32_t to = y * world->width + x;
+    world->cells[index] = OBJ_WEED;
+    world->cells[to] = OBJ_WOOD_BOX;
+    world->changes.push_back({to, world->tick, CHANGE_BOX_MOVED, index});
+    world_event(world, EVENT_BOX_PUSH, 0, x * GAME_UNIT + GAME_UNIT / 2,
+                y * GAME_UNIT + GAME_UNIT / 2, index);
+    return 1;
+}
+
+// The hero pressed against cell `index` while stepping along (sx, sy). A press goes on while
+// the same cell is pressed tick after tick; a new one is a bump. Chests and gates answer the
+// bump; a box moves once pressed for GAME_PUSH_TICKS, so that grazing one does not shift it.
+static void hero_press(World *world, int32_t index, int32_t sx, int32_t sy) {
+    int first = world->press_cell != index || world->press_last != world->tick - 1;
+    if (first) world->press_cell = index, world->press_start = world->tick;
+    world->press_last = world->tick;
+    if (world->cells[index] != OBJ_WOOD_BOX) return objects_bumped(world, index, first);
+    if (world->tick - world->press_start + 1 < GAME_PUSH_TICKS) return;
+    if (box_push(world, index, sx, sy)) world->press_cell = -1; // the next box waits again
+}
+
+// The step (dx, dy) ended at (x, y). When it fell short along its main axis, the hero pressed
+// against the cell just beyond its circle on that axis, if that cell blocks: the cell the step
+// ran into head-on. Sliding along a wall at a shallow angle presses nothing.
+static void hero_pressed(World *world, int32_t dx, int32_t dy, int32_t x, int32_t y) {
+    const Entity &hero = world->entities[0];
+    int along_x = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int32_t asked = along_x ? dx : dy, moved = along_x ? x - hero.x : y - hero.y;
+    if (asked == 0 || (asked > 0 ? moved >= asked : moved <= asked)) return;
+    int32_t sign = asked > 0 ? 1 : -1, reach = sign * (GAME_HERO_RADIUS + 1);
+    int32_t cx = world_unit_cell(x + (along_x ? reach : 0));
+    int32_t cy = world_unit_cell(y + (along_x ? 0 : reach));
+    if (cx < 0 || cy < 0 || cx >= world->width || cy >= world->height) return;
+    if (!world_cell_blocks(world, cx, cy)) return;
+    hero_press(world, cy * world->width + cx, along_x ? sign : 0, along_x ? 0 : sign);
+}
+
 // ---- Moving -------------------------------------------------------------------------------------
 
 void hero_move(World *world, int32_t dx, int32_t dy) {
@@ -168,5 +223,6 @@ void hero_move(World *world, int32_t dx, int32_t dy) {
         if (hero_overlaps(world, x, y)) x = hero->x, y = hero->y + dy;
         if (hero_overlaps(world, x, y)) x = hero->x, y = hero->y;
     }
+    hero_pressed(world, dx, dy, x, y); // before the move: it compares with where the hero was
     hero->x = x, hero->y = y;
 }

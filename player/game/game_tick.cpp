@@ -48,11 +48,17 @@ static void hero_turn(World *world, const GameInput *input) {
     hero->heading = heading_wrap(hero->heading + turn * GAME_TURN_SPEED);
 }
 
+// Standing or walking shows once a flinch from a blow has played.
+static void hero_set_motion(const World *world, Entity *hero, EntityAnim anim) {
+    if (hero->anim == ANIM_HIT && world->tick - hero->anim_start < GAME_FLINCH_TICKS) return;
+    entity_set_anim(world, hero, anim);
+}
+
 static void hero_walk(World *world, const GameInput *input) {
     Entity *hero = &world->entities[0];
     int forward = held(input, ACTION_FORWARD) - held(input, ACTION_BACK);
     int right = held(input, ACTION_STRAFE_RIGHT) - held(input, ACTION_STRAFE_LEFT);
-    if (!forward && !right) return entity_set_anim(world, hero, ANIM_IDLE);
+    if (!forward && !right) return hero_set_motion(world, hero, ANIM_IDLE);
     int run = held(input, ACTION_RUN);
     int32_t speed = run ? GAME_RUN_SPEED : GAME_WALK_SPEED;
     int32_t direction = hero->heading + STEP_ANGLE[forward + 1][right + 1];
@@ -60,7 +66,7 @@ static void hero_walk(World *world, const GameInput *input) {
     hero_move(world, scale_by_sine(speed, game_sin(direction)),
               -scale_by_sine(speed, game_cos(direction)));
     int moved = hero->x != x || hero->y != y;
-    entity_set_anim(world, hero, !moved ? ANIM_IDLE : run ? ANIM_RUN : ANIM_WALK);
+    hero_set_motion(world, hero, !moved ? ANIM_IDLE : run ? ANIM_RUN : ANIM_WALK);
 }
 
 // The world keeps the latest characters so that typed codes can be recognised.

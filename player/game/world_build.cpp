@@ -55,6 +55,19 @@ static int object_keeps_values(int32_t id) {
            id == OBJ_MSG;
 }
 
+// The designer's values where they make no sense (a negative life, attack, Add Life or damage;
+// a creature without life) become the catalogue's defaults. A beamer's values are coordinates:
+// any of them is kept, and a target outside the map is the beamer's own affair.
+static void cell_sanitize(LevelCell *c) {
+    int32_t id = c->object_id;
+    if (object_is_creature(id)) {
+        if (c->long1 <= 0) c->long1 = object_long1_default(id);
+        if (c->long2 < 0) c->long2 = object_long2_default(id);
+    } else if (id == OBJ_LIFEPACK || id == OBJ_PRICK || id == OBJ_BOMB) {
+        if (c->long1 < 0) c->long1 = object_long1_default(id);
+    }
+}
+
 static int object_creature(int32_t id, EntityKind *kind) {
     *kind = id == OBJ_WOLF ? ENTITY_WOLF : id == OBJ_KNIGHT ? ENTITY_KNIGHT : ENTITY_KNIGHT2;
     return id == OBJ_WOLF || id == OBJ_KNIGHT || id == OBJ_KNIGHT2;
@@ -103,6 +116,25 @@ static void buckets_build(World *world) {
     }
 }
 
+void world_creatures_within(const World *world, int32_t x, int32_t y, int32_t reach,
+                            std::vector<int32_t> *out) {
+    out->clear();
+    if (world->buckets.empty()) return;
+    int32_t bx0 = std::max(0, world_unit_cell(x - reach) / GAME_BUCKET);
+    int32_t by0 = std::max(0, world_unit_cell(y - reach) / GAME_BUCKET);
+    int32_t bx1 = std::min(world->bucket_cols - 1, world_unit_cell(x + reach) / GAME_BUCKET);
+    int32_t by1 = std::min(world->bucket_rows - 1, world_unit_cell(y + reach) / GAME_BUCKET);
+    for (int32_t by = by0; by <= by1; by++)
+        for (int32_t bx = bx0; bx <= bx1; bx++)
+            for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) {
+                const Entity &e = world->entities[(size_t)i];
+                int64_t dx = e.x - x, dy = e.y - y;
+                if (e.dead_tick < 0 && dx * dx + dy * dy <= (int64_t)reach * reach)
+                    out->push_back(i);
+            }
+    std::sort(out->begin(), out->end());
+}
+
 void world_entity_unfile(World *world, int32_t index) {
     if (index < 1 || index >= (int32_t)world->entities.size()) return;
     const Entity &e = world->entities[(size_t)index];
@@ -138,6 +170,7 @@ static int world_read_cell(World *world, const LevelDesc *level, int32_t x, int3
         return world_fail(world, "cell (" + std::to_string(x) + ", " + std::to_string(y) +
                                      ") holds the unknown object id " +
                                      std::to_string(c.object_id));
+    cell_sanitize(&c);
     int32_t index = y * world->width + x;
     EntityKind kind;
     if (object_creature(c.object_id, &kind)) {
@@ -192,18 +225,39 @@ static int32_t start_heading(const World *world, int32_t x, int32_t y) {
     return START_HEADINGS[best];
 }
 
-static void world_place_hero(World *world, const StartSearch *search) {
-    int32_t index = search->start >= 0 ? search->start : search->first_free;
+// 1 when the hero may start on cell (x, y): inside, walkable and without a creature.
+static int start_allowed(const World *world, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= world->width || y >= world->height) return 0;
+    if (world_cell_blocks(world, x, y)) return 0;
+    for (size_t i = 1; i < world->entities.size(); i++)
+        if (world->entities[i].home_x == x && world->entities[i].home_y == y) return 0;
+    return 1;
+}
+
+// A start given from outside (the editor's test play from a chosen cell) wins when the hero can
+// stand there; else the level's start cell, else its first free cell, each said on the HUD.
+static void world_place_hero(World *world, const LevelDesc *level, const StartSearch *search) {
+    int given = level->start_given && start_allowed(world, level->start_x, level->start_y);
+    int32_t index = given                ? level->start_y * world->width + level->start_x
+                    : search->start >= 0 ? search->start
+                                         : search->first_free;
     int32_t x = index % world->width, y = index / world->width;
     world->start_x = x, world->start_y = y;
     Entity hero = entity_at_cell(ENTITY_HERO, x, y, start_heading(world, x, y));
     hero.life = GAME_HERO_LIFE;
     world->entities[0] = hero;
     world->hero_cell = index;
-    if (search->start >= 0) return;
-    world->no_start_cell = 1;
-    world->notice = "No start cell: starting at " + std::to_string(x) + ", " + std::to_string(y);
-    world->notice_until = NOTICE_TICKS;
+    world->no_start_cell = search->start < 0;
+    std::string where = search->start >= 0 ? std::string("the start cell")
+                                           : std::to_string(x) + ", " + std::to_string(y);
+    std::string notice;
+    if (level->start_given && !given)
+        notice = "Cannot start at " + std::to_string(level->start_x) + ", " +
+                 std::to_string(level->start_y) + ": starting at " + where;
+    else if (!given && search->start < 0)
+        notice = "No start cell: starting at " + where;
+    world->notice = notice;
+    world->notice_until = notice.empty() ? 0 : NOTICE_TICKS;
 }
 
 int world_build(World *world, const LevelDesc *level, uint64_t seed) {
@@ -217,7 +271,8 @@ int world_build(World *world, const LevelDesc *level, uint64_t seed) {
     world->cells.assign((size_t)world->width * world->height, OBJ_WEED);
     world->rng = seed;
     world->rules = level->rules;
-    world->result_tick = world->beamer_hold = world->sign = -1;
+    world->result_tick = world->beamer_hold = world->sign = world->press_cell = -1;
+    world->press_start = world->press_last = -1;
     world->entities.push_back(Entity()); // the hero's place, filled once the start is known
     StartSearch search = {-1, -1};
     for (int32_t y = 0; y < world->height; y++)
@@ -226,7 +281,7 @@ int world_build(World *world, const LevelDesc *level, uint64_t seed) {
     if (search.start < 0 && search.first_free < 0)
         return world_fail(world, "the level has no cell the hero can stand on");
     world_attach_texts(world, level);
-    world_place_hero(world, &search);
+    world_place_hero(world, level, &search);
     buckets_build(world);
     world_count_goals(world);
     for (Entity &e : world->entities)

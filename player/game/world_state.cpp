@@ -58,7 +58,9 @@ void world_state_bytes(const World *world, std::vector<uint8_t> *out) {
                       world->reached_end,  world->result_tick,
                       world->hero_cell,    world->beamer_hold,
                       world->prick_next,   world->sign,
-                      world->invulnerable, world->map_view})
+                      world->invulnerable, world->map_view,
+                      world->press_cell,   world->press_start,
+                      world->press_last,   world->use_held})
         put32(out, (uint32_t)f);
     put32(out, (uint32_t)world->bombs.size());
     for (const LitBomb &b : world->bombs) put32(out, (uint32_t)b.index), put32(out, b.explode_tick);

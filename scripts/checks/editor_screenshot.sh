@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the editor as a user would, under X: checks that its window comes up with an 850 pixel
-# wide client area, its icon and a map drawn in it, scrolls the map with a real arrow key, keeps a
-# screenshot as build/editor.png, reports the start-up time and the CPU use while idle, and ends
-# it with a termination signal, which must quit cleanly (exit code 0, work folder removed).
+# wide client area, its icon and a map drawn in it, scrolls the map with a real arrow key, zooms
+# it with the wheel, keeps screenshots as build/editor.png and build/editor_zoom*.png, reports
+# the start-up time and the CPU use while idle, and ends it with a termination signal, which must
+# quit cleanly (exit code 0, work folder removed).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${MV_BUILD_DIR:-build} # scripts/test.sh builds into build/
@@ -54,8 +55,9 @@ geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
 width=${geometry%x*}
 height=${geometry#*x}
 [ "$width" = 850 ] || fail "window is $geometry, expected 850 wide"
-[ "$height" -gt 480 ] || fail "window is $geometry, expected 480 plus a menu bar high"
-menu=$((height - 480))
+# The client area is 500 high: the 480-pixel map view and the status line under it.
+[ "$height" -gt 500 ] || fail "window is $geometry, expected 500 plus a menu bar high"
+menu=$((height - 500))
 
 # The window carries the editor's own 48 x 48 icon for the title bar and task switcher.
 has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; }
@@ -90,6 +92,21 @@ if compare -metric AE "$home/before.png" "$home/after.png" null: 2>/dev/null; th
   fail "the right arrow key did not scroll the map"
 fi
 echo "editor_screenshot: the right arrow key scrolls the map"
+
+# The wheel over the map zooms out: 8, 4 and 2 pixels a cell, each frame different, screenshots
+# kept as build/editor_zoomN.png (the status line under the map names the zoom).
+xdotool mousemove --window "$win" 300 $((menu + 200))
+previous="$build/editor.png"
+for px in 8 4 2; do
+  xdotool click --window "$win" 5
+  sleep 0.3
+  import -window "$win" "$build/editor_zoom$px.png"
+  if compare -metric AE "$previous" "$build/editor_zoom$px.png" null: 2>/dev/null; then
+    fail "the wheel did not change the view to $px pixels a cell"
+  fi
+  previous="$build/editor_zoom$px.png"
+done
+echo "editor_screenshot: the wheel zooms out to 8, 4 and 2 pixels a cell (build/editor_zoom*.png)"
 
 kill -TERM "$pid"
 status=0

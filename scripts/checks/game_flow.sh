@@ -53,7 +53,7 @@ stat() { convert "$build/game_flow_$1.png" -crop "$2" -format "%[fx:int(255*$3)]
 
 game hud hud.txt --set winKillAll=1 --set winTreasureCount=3 --set winLifeSeconds=60 \
   --set "startMessage=Find the key, then the chest beyond the wolf." --set showCredits=1 \
-  --sign "4,2,Beware of the wolf in the east. A chest lies beyond it, and the key at your feet opens the old gate."
+  --text "4,2,Beware of the wolf in the east. A chest lies beyond it, and the key at your feet opens the old gate."
 game win win.txt --set "winMessage=Well done! The crypt is yours."
 game lose lose.txt --set winReachEnd=0 --set winLifeSeconds=600
 

@@ -54,13 +54,17 @@ TEST(GameClient, TheReportNamesTheOutcome) {
     } cases[] = {
         {"TTTTTTTT\nTS.....T\nTTTTTTTT", "hold forward 30",
          "{\"result\": \"playing\", \"ticks\": 30, \"life\": 100, \"cell\": [3, 1], \"heading\": "
-         "90, \"position\": [3, 1.5], \"no_start_cell\": false}"},
+         "90, \"position\": [3, 1.5], \"no_start_cell\": false, \"keys\": 0, \"kills\": 0, "
+         "\"treasure\": 0, \"creatures_left\": 0, \"seconds\": 0.5, \"conditions\": []}"},
         {"TTTTTTTT\nT......T\nT......T\nTTTTTTTT", "face south\nhold turn-left 15\nhold forward 1",
          "{\"result\": \"playing\", \"ticks\": 17, \"life\": 100, \"cell\": [1, 1], \"heading\": "
-         "135, \"position\": [1.5354, 1.5354], \"no_start_cell\": true}"},
+         "135, \"position\": [1.5354, 1.5354], \"no_start_cell\": true, \"keys\": 0, "
+         "\"kills\": 0, \"treasure\": 0, \"creatures_left\": 0, \"seconds\": 0.28, "
+         "\"conditions\": []}"},
         {"TTTT\nTS.T\nTTTT", "hold turn-right 1",
          "{\"result\": \"playing\", \"ticks\": 1, \"life\": 100, \"cell\": [1, 1], \"heading\": "
-         "93, \"position\": [1.5, 1.5], \"no_start_cell\": false}"},
+         "93, \"position\": [1.5, 1.5], \"no_start_cell\": false, \"keys\": 0, \"kills\": 0, "
+         "\"treasure\": 0, \"creatures_left\": 0, \"seconds\": 0.02, \"conditions\": []}"},
     };
     for (const auto &c : cases) {
         World world = world_from(c.drawing);

@@ -27,6 +27,7 @@ std::vector<uint8_t> state(const World &world) {
 
 TEST(GameDeterminism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     World a = world_from(scattered_level()), b = world_from(scattered_level());
+    a.invulnerable = b.invulnerable = 1; // spikes and bombs on the way must not end the game
     ASSERT_EQ(state(a), state(b));
     play_pattern(&a, 0);
     play_pattern(&b, 0);
@@ -34,6 +35,7 @@ TEST(GameDeterminism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     EXPECT_EQ(std::string(a.typed + GAME_TYPED_KEEP - 6, 6), "abcdef");
     // The comparison sees a difference: another input, or another seed.
     World c = world_from(scattered_level());
+    c.invulnerable = 1;
     play_pattern(&c, 1);
     EXPECT_NE(state(a), state(c));
     EXPECT_NE(hero_of(a).x, hero_of(world_from(scattered_level())).x);

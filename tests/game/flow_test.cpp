@@ -1,5 +1,5 @@
 // The game's flow without a window: the player's options file (reading, writing, damage, ranges,
-// where it lives), the menus' navigation, the HUD's condition texts and the wrapping of texts.
+// where it lives), the menus' navigation and the wrapping of texts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -374,29 +374,6 @@ TEST(GameTexts, WrappedAtBlanksAndCutWhenAWordIsTooLong) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(text_wrap(c.text, c.width, one_per_byte, nullptr), c.want) << c.text;
-}
-
-TEST(GameTexts, TheHudNamesEachConditionWithItsProgress) {
-    EXPECT_EQ(hud_clock(0), "0:00");
-    EXPECT_EQ(hud_clock(42 * 60 + 59), "0:42");
-    EXPECT_EQ(hud_clock(60 * 60), "1:00");
-    EXPECT_EQ(hud_clock(725 * 60), "12:05");
-    EXPECT_EQ(hud_clock(3723 * 60), "1:02:03");
-    EXPECT_EQ(hud_clock(-5), "0:00");
-    struct Case {
-        GoalStatus goal;
-        const char *want;
-    } cases[] = {
-        {{GOAL_KILL_ALL, 3, 12, 0, 1}, "Creatures 3/12"},
-        {{GOAL_KILL_COUNT, 4, 30, 0, 0}, "Kills 4/30 (impossible)"},
-        {{GOAL_SURVIVE, 42 * 60, 60 * 60, 0, 1}, "0:42 / 1:00"},
-        {{GOAL_SURVIVE, 75 * 60, 60 * 60, 1, 1}, "1:00 / 1:00"},
-        {{GOAL_TREASURE, 1, 3, 0, 1}, "Chests 1/3"},
-        {{GOAL_TREASURE, 0, 5, 0, 0}, "Chests 0/5 (impossible)"},
-        {{GOAL_REACH_END, 0, 1, 0, 1}, "End"},
-        {{GOAL_REACH_END, 0, 1, 0, 0}, "End (impossible)"},
-    };
-    for (const Case &c : cases) EXPECT_EQ(hud_goal_text(&c.goal), c.want);
 }
 
 } // namespace

@@ -2,21 +2,20 @@
 // level_drawing.h), or a large level filled at random, for checks and benchmarks that export a
 // level and play it.
 //
-//   game_level_make [--shader N] [--title TEXT] [--set FIELD=VALUE]... [--sign X,Y,TEXT]...
-//                   DRAWING.txt OUT.MVTC
-//   game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC
+//   game_level_make [OPTIONS] DRAWING.txt OUT.MVTC
+//   game_level_make [OPTIONS] --random SIZE PERCENT CREATURES OUT.MVTC
 //
-// --set gives a game option by its record name: the switches and numbers (useMenu, showCredits,
-// winReachEnd, winLifeSeconds, ...) and the messages (startMessage, winMessage, loseMessage).
-// --sign gives the message cell (X, Y) its text.
+// Options: --shader N, --title TEXT, --text X,Y,TEXT (a sign's text), and --set NAME=VALUE for
+// any game option by its record name (winReachEnd=1, winLifeSeconds=20, useMenu=0,
+// startMessage=Hello...).
 //
 // A project is at least 50 × 50 cells: a smaller drawing sits in the top-left corner and trees
 // fill the rest. A random level of SIZE × SIZE cells has PERCENT % of its cells blocking objects
 // (trees, bushes, palms, walls, lamps, flares), CREATURES of each creature kind, a border of
 // trees and a start cell in the middle; the same arguments give the same level.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -27,37 +26,17 @@
 #include "toolkit/text.h"
 
 struct MakeOptions {
-    int shader = 0;                 // --shader
-    std::string title;              // --title, "" keeps "Noname"
-    int random = 0;                 // --random
-    int32_t size = 0;               // of a random level
-    int percent = 0;                // blocking cells of a random level
-    int creatures = 0;              // of each kind in a random level
-    std::string drawing;            // the drawing's file
-    std::string out;                // the project to write
-    std::vector<std::string> sets;  // --set FIELD=VALUE, in order
-    std::vector<std::string> signs; // --sign X,Y,TEXT
+    int shader = 0;                // --shader
+    std::string title;             // --title, "" keeps "Noname"
+    std::vector<std::string> sets; // --set NAME=VALUE, in order
+    std::vector<CellString> texts; // --text X,Y,TEXT
+    int random = 0;                // --random
+    int32_t size = 0;              // of a random level
+    int percent = 0;               // blocking cells of a random level
+    int creatures = 0;             // of each kind in a random level
+    std::string drawing;           // the drawing's file
+    std::string out;               // the project to write
 };
-
-// The game options --set reaches: numbers, or texts when `size` is not 0.
-struct SettingField {
-    const char *name;
-    size_t offset;
-    size_t size; // a text field's bytes; 0 for a number
-};
-
-#define NUMBER(f)                                                                                  \
-    { #f, offsetof(GameSettings, f), 0 }
-#define TEXT(f)                                                                                    \
-    { #f, offsetof(GameSettings, f), sizeof(GameSettings::f) }
-static const SettingField k_settings[] = {
-    NUMBER(blood),         NUMBER(cheats),         NUMBER(showCredits),      NUMBER(winKillAll),
-    NUMBER(winKillCount),  NUMBER(winLifeSeconds), NUMBER(winTreasureCount), NUMBER(winReachEnd),
-    NUMBER(specialWindow), NUMBER(useMenu),        TEXT(startMessage),       TEXT(winMessage),
-    TEXT(loseMessage),
-};
-#undef NUMBER
-#undef TEXT
 
 static int fail(const std::string &why) {
     fprintf(stderr, "game_level_make: %s\n", why.c_str());
@@ -65,10 +44,9 @@ static int fail(const std::string &why) {
 }
 
 static int usage() {
-    fprintf(stderr,
-            "usage: game_level_make [--shader N] [--title TEXT] [--set FIELD=VALUE]... "
-            "[--sign X,Y,TEXT]... DRAWING.txt OUT.MVTC\n"
-            "       game_level_make [--shader N] --random SIZE PERCENT CREATURES OUT.MVTC\n");
+    fprintf(stderr, "usage: game_level_make [OPTIONS] DRAWING.txt OUT.MVTC\n"
+                    "       game_level_make [OPTIONS] --random SIZE PERCENT CREATURES OUT.MVTC\n"
+                    "options: --shader N, --title TEXT, --text X,Y,TEXT, --set NAME=VALUE\n");
     return 2;
 }
 
@@ -81,8 +59,12 @@ static int parse(int argc, char **argv, MakeOptions *o) {
             o->title = argv[++i];
         } else if (!strcmp(argv[i], "--set") && i + 1 < argc) {
             o->sets.push_back(argv[++i]);
-        } else if (!strcmp(argv[i], "--sign") && i + 1 < argc) {
-            o->signs.push_back(argv[++i]);
+        } else if (!strcmp(argv[i], "--text") && i + 1 < argc) {
+            CellString t = {};
+            int used = 0;
+            if (sscanf(argv[++i], "%d,%d,%n", &t.x, &t.y, &used) != 2 || !used) return 0;
+            text_field_set(t.text, sizeof t.text, argv[i] + used);
+            o->texts.push_back(t);
         } else if (!strcmp(argv[i], "--random") && i + 3 < argc) {
             o->random = 1;
             o->size = atoi(argv[++i]);
@@ -165,33 +147,41 @@ static int cells_at_random(const MakeOptions *o, LevelFixture *fixture) {
     return 1;
 }
 
-static int apply_set(const std::string &set, GameSettings *settings) {
-    size_t equals = set.find('=');
-    std::string name = set.substr(0, equals);
-    for (const SettingField &f : k_settings) {
-        if (equals == std::string::npos || name != f.name) continue;
-        char *field = (char *)settings + f.offset;
-        std::string value = set.substr(equals + 1);
-        if (f.size) {
-            text_field_set(field, f.size, value.c_str());
-        } else {
-            int32_t number = atoi(value.c_str());
-            memcpy(field, &number, sizeof number);
-        }
+// The game options --set can change: the numbers and the texts, by their record names.
+static int apply_set(const std::string &assignment, GameSettings *g) {
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos) return fail("--set needs NAME=VALUE: " + assignment);
+    std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    // The record is packed: fields are reached by their offsets, never by aligned pointers.
+    const struct {
+        const char *name;
+        size_t offset, size; // size 0: a number
+    } fields[] = {
+        {"blood", offsetof(GameSettings, blood), 0},
+        {"cheats", offsetof(GameSettings, cheats), 0},
+        {"showCredits", offsetof(GameSettings, showCredits), 0},
+        {"shader", offsetof(GameSettings, shader), 0},
+        {"winKillAll", offsetof(GameSettings, winKillAll), 0},
+        {"winKillCount", offsetof(GameSettings, winKillCount), 0},
+        {"winLifeSeconds", offsetof(GameSettings, winLifeSeconds), 0},
+        {"winTreasureCount", offsetof(GameSettings, winTreasureCount), 0},
+        {"winReachEnd", offsetof(GameSettings, winReachEnd), 0},
+        {"useMenu", offsetof(GameSettings, useMenu), 0},
+        {"startMessage", offsetof(GameSettings, startMessage), sizeof g->startMessage},
+        {"winMessage", offsetof(GameSettings, winMessage), sizeof g->winMessage},
+        {"loseMessage", offsetof(GameSettings, loseMessage), sizeof g->loseMessage},
+    };
+    char *record = (char *)g;
+    for (const auto &f : fields) {
+        if (name != f.name) continue;
+        int32_t number = atoi(value.c_str());
+        if (f.size)
+            text_field_set(record + f.offset, f.size, value.c_str());
+        else
+            memcpy(record + f.offset, &number, sizeof number);
         return 1;
     }
-    return fail("--set: unknown option \"" + set + "\"");
-}
-
-static int apply_sign(const std::string &sign, LevelFixture *fixture) {
-    int x = 0, y = 0, used = 0;
-    if (sscanf(sign.c_str(), "%d,%d,%n", &x, &y, &used) < 2 || !used)
-        return fail("--sign needs X,Y,TEXT: \"" + sign + "\"");
-    CellString s = {};
-    s.x = x, s.y = y;
-    text_field_set(s.text, sizeof s.text, sign.c_str() + used);
-    fixture->strings.push_back(s);
-    return 1;
+    return fail("--set: unknown game option " + name);
 }
 
 int main(int argc, char **argv) {
@@ -203,8 +193,7 @@ int main(int argc, char **argv) {
         text_field_set(fixture.settings.title, sizeof fixture.settings.title, o.title.c_str());
     for (const std::string &set : o.sets)
         if (!apply_set(set, &fixture.settings)) return 1;
-    for (const std::string &sign : o.signs)
-        if (!apply_sign(sign, &fixture)) return 1;
+    fixture.texts = o.texts;
     if (!(o.random ? cells_at_random(&o, &fixture) : cells_from_drawing(&o, &fixture))) return 1;
     Bytes pack = fixture_level(fixture);
     if (pack.empty()) return fail("cannot write the level (no zlib?)");

@@ -16,6 +16,36 @@ inline World world_from(const std::string &text, uint64_t seed = GAME_SEED) {
     return world;
 }
 
+// What a drawing cannot say: the rules, sign texts, values other than the legend's, a start.
+struct CellValues {
+    int32_t x, y, long1, long2; // the cell and its values
+};
+struct LevelExtras {
+    GameRules rules;                       // win conditions and switches
+    std::vector<LevelText> texts;          // sign texts
+    std::vector<CellValues> values;        // cells whose long1 and long2 differ from the legend's
+    int32_t start_given, start_x, start_y; // a start asked for from outside
+};
+
+// The world of a drawing with its extras; fails the test when refused.
+inline World world_from(const std::string &text, const LevelExtras &extras,
+                        uint64_t seed = GAME_SEED) {
+    LevelDrawing drawing;
+    World world;
+    EXPECT_TRUE(drawing_parse(text, &drawing)) << drawing.error;
+    for (const CellValues &v : extras.values) {
+        LevelCell &c = drawing.cells[(size_t)v.y * drawing.width + v.x];
+        c.long1 = v.long1, c.long2 = v.long2;
+    }
+    drawing.texts = extras.texts;
+    LevelDesc desc = drawing_desc(&drawing);
+    desc.rules = extras.rules;
+    desc.start_given = extras.start_given;
+    desc.start_x = extras.start_x, desc.start_y = extras.start_y;
+    EXPECT_TRUE(world_build(&world, &desc, seed)) << world.error;
+    return world;
+}
+
 // Holds `actions` for `ticks` ticks; the first tick may also set the heading.
 inline void hold(World *world, uint32_t actions, int ticks, int32_t face = GAME_FACE_NONE) {
     for (int i = 0; i < ticks; i++) {

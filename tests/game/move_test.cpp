@@ -82,7 +82,8 @@ TEST(GameMove, TurningIsSmoothAtHalfATurnASecond) {
 }
 
 TEST(GameMove, BlockingObjectsStopTheHeroAtItsRadius) {
-    const char blocking[] = "T#HbP$MLF=!~;iOo"; // every object that is not walkable
+    // Every object that is not walkable (a wood box slides instead: see the rules' tests).
+    const char blocking[] = "T#HbP$MLF=!~;iO";
     for (const char *c = blocking; *c; c++) {
         for (uint32_t run : {0u, (uint32_t)ACTION_RUN}) {
             SCOPED_TRACE(std::string(1, *c) + (run ? " running" : " walking"));
@@ -170,6 +171,7 @@ TEST(GameMove, TheEdgeOfTheMapBlocksLikeAWall) {
 
 TEST(GameMove, ALongWalkThroughAClutteredLevelNeverOverlapsAnything) {
     World world = world_from(scattered_level());
+    world.invulnerable = 1; // spikes and bombs on the way must not end the walk
     const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
     int64_t travelled = 0;
     uint32_t seed = 3;

@@ -398,6 +398,43 @@ TEST_F(GuiTest, ChoosingAMenuItemGivesItsId) {
     EXPECT_EQ(window_height(win), 200);
 }
 
+TEST_F(GuiTest, ShortcutsAfterATabChooseTheirItems) {
+    intptr_t win = window_open(DYNAMIC_NUMBER, 0, 0, 400, 200, "keys", kMainFlags);
+    ASSERT_NE(win, 0);
+    ASSERT_NE(menu_create(0, window_handle(win), MENU_STYLE_IMAGE), 0);
+    menu_title("Edit");
+    menu_item(20, "Undo\tCtrl+Z");
+    menu_item(21, "Redo\tCtrl+Y");
+    menu_item_key(21, "Ctrl+Shift+Z");
+    menu_separator();
+    menu_item(22, "Zoom In\t+");
+    menu_item(23, "Play\tF9");
+    menu_item(24, "Plain");
+    drain();
+    struct Case {
+        int keysym, modifiers, id; // id 0: no item
+    } cases[] = {{'z', GUI_TEST_CTRL, 20},
+                 {'y', GUI_TEST_CTRL, 21},
+                 {'z', GUI_TEST_CTRL | GUI_TEST_SHIFT, 21},
+                 {'+', 0, 22},
+                 {0xffc6, 0, 23}, // F9
+                 {'z', 0, 0},
+                 {'y', GUI_TEST_CTRL | GUI_TEST_SHIFT, 0}};
+    for (const Case &c : cases) {
+        gui_test_press_keys(win, c.keysym, c.modifiers);
+        std::vector<int> chosen; // ids of the menu events the key queued
+        while (int code = event_poll())
+            if (code == EVENT_MENU) chosen.push_back((int)event_source());
+        std::vector<int> want;
+        if (c.id) want.push_back(c.id);
+        EXPECT_EQ(chosen, want) << "key " << c.keysym << " modifiers " << c.modifiers;
+    }
+    ASSERT_EQ(gui_test_choose_menu(win, 21), 1); // the shown item, not its hidden twin
+    ASSERT_EQ(next_of(EVENT_MENU), EVENT_MENU);
+    EXPECT_EQ(event_source(), 21);
+    menu_free(0);
+}
+
 // ---- Screen in a window -------------------------------------------------------------------------
 
 TEST_F(GuiTest, ScreenPresentsAndReshowsTheLastFrameOnExpose) {

@@ -78,8 +78,7 @@ Bytes fixture_level(const LevelFixture &desc) {
                 (x == 0 || y == 0 || x == 99 || y == 99);
     for (const auto &c : desc.cells) cells[(size_t)c.first] = c.second;
     std::vector<CellString> strings(CELL_STRING_COUNT);
-    for (size_t i = 0; i < desc.strings.size() && i < strings.size(); i++)
-        strings[i] = desc.strings[i];
+    for (size_t i = 0; i < desc.texts.size() && i < strings.size(); i++) strings[i] = desc.texts[i];
     ZPAC_CreatePack(name, 0);
     const void *blocks[5] = {desc.width.data(), desc.height.data(), cells.data(), &desc.settings,
                              strings.data()};

@@ -26,7 +26,7 @@ struct LevelFixture {
     int settings_size = 1298;   // bytes of entry 4 written
     int entries = 5;            // entries written (fewer make a short pack)
     std::vector<std::pair<int, MapCell>> cells; // (x * 2050 + y, cell) written over a new map
-    std::vector<CellString> strings;            // the first cell texts; the rest stay free
+    std::vector<CellString> texts;              // the first records of the cell-text table
 };
 
 LevelFixture level_fixture_default();

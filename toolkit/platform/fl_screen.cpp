@@ -26,8 +26,17 @@ struct MvScreen : Fl_Window {
         if (!destroying) screen_presenter_lost(); // went away with its window
     }
     void draw() override { show_frame(); }
+    int handle(int event) override;
     void show_frame();
 };
+
+// A click into the screen takes the keyboard away from a text field beside it, so that the keys
+// the program reads and its menu shortcuts (Ctrl+Z) reach it rather than the field.
+int MvScreen::handle(int event) {
+    if (event == FL_PUSH && Fl::focus() && Fl::focus() != this) Fl::focus(this);
+    if (event == FL_FOCUS || event == FL_UNFOCUS) return 1;
+    return Fl_Window::handle(event);
+}
 
 // ---- Presenting -------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,10 +37,12 @@ struct MenuEntry {
     int id;           // item id
     int disabled;     // greyed out
     const char *text; // label (kept in PlatMenu::texts)
+    int shortcut;     // FLTK key combination that chooses the item, 0 for none
 };
 #define MENU_ENTRY_TITLE     0
 #define MENU_ENTRY_ITEM      1
 #define MENU_ENTRY_SEPARATOR 2
+#define MENU_ENTRY_KEY       3 // one more key combination of an item: an invisible twin
 
 struct PlatMenu {
     MvWindow *win;                   // owner
@@ -85,6 +88,9 @@ static void fl_feed_input(int event, Fl_Window *w) {
     case FL_PUSH:
     case FL_RELEASE:
         input_set_button(fl_mouse_button(), event == FL_PUSH);
+        break;
+    case FL_MOUSEWHEEL:
+        input_add_wheel(Fl::event_dy());
         break;
     case FL_FOCUS:
         input_set_foreground(1);
@@ -371,15 +377,19 @@ void plat_window_close_request(PlatWindow *win) {
     Fl::handle(FL_CLOSE, win);
 }
 
-int plat_window_key(PlatWindow *win, int keysym) {
+int plat_window_key(PlatWindow *win, int keysym, int modifiers) {
     static char text[2];
     text[0] = keysym == FL_Enter ? '\r' : keysym == FL_Escape ? 27 : keysym < 128 ? keysym : 0;
+    if ((modifiers & PLAT_KEY_CTRL) && keysym >= 'a' && keysym <= 'z') text[0] = keysym - 'a' + 1;
     text[1] = 0;
     Fl::e_keysym = keysym;
     Fl::e_text = text;
     Fl::e_length = text[0] ? 1 : 0;
+    Fl::e_state =
+        ((modifiers & PLAT_KEY_CTRL) ? FL_CTRL : 0) | ((modifiers & PLAT_KEY_SHIFT) ? FL_SHIFT : 0);
+    int taken = Fl::handle(FL_KEYBOARD, win);
     Fl::e_state = 0;
-    return Fl::handle(FL_KEYBOARD, win);
+    return taken;
 }
 
 // ---- Menus ------------------------------------------------------------------------------------
@@ -404,12 +414,17 @@ static void fl_menu_rebuild(PlatMenu *menu) {
             items.push_back(item);
             open = 1;
         } else if (e.type == MENU_ENTRY_SEPARATOR) {
-            if (open && !(items.back().flags & FL_SUBMENU)) items.back().flags |= FL_MENU_DIVIDER;
+            // Under the last item shown (an extra shortcut's twin is never drawn).
+            size_t last = items.size() - 1;
+            while (open && last > 0 && (items[last].flags & FL_MENU_INVISIBLE)) last--;
+            if (open && !(items[last].flags & FL_SUBMENU)) items[last].flags |= FL_MENU_DIVIDER;
         } else if (open) {
             item.text = e.text;
+            item.shortcut_ = e.shortcut;
             item.callback_ = fl_menu_callback;
             item.user_data_ = (void *)(intptr_t)e.id;
             item.flags = e.disabled ? FL_MENU_INACTIVE : 0;
+            if (e.type == MENU_ENTRY_KEY) item.flags |= FL_MENU_INVISIBLE;
             items.push_back(item);
         }
     }
@@ -441,9 +456,39 @@ PlatMenu *plat_menu_create(PlatWindow *win, int) {
     return menu;
 }
 
+// "Ctrl+Shift+Z", "Ctrl+Y", "F9", "+" as an FLTK key combination; 0 when not understood.
+static int fl_shortcut_parse(const char *keys) {
+    static const struct {
+        const char *prefix;
+        int flag;
+    } modifiers[] = {{"Ctrl+", FL_CTRL}, {"Shift+", FL_SHIFT}, {"Alt+", FL_ALT}};
+    int shortcut = 0;
+    for (int found = 1; found;) {
+        found = 0;
+        for (const auto &m : modifiers)
+            if (std::strncmp(keys, m.prefix, std::strlen(m.prefix)) == 0 && keys[1]) {
+                shortcut |= m.flag, keys += std::strlen(m.prefix), found = 1;
+            }
+    }
+    if (keys[0] && !keys[1]) return shortcut | std::tolower((unsigned char)keys[0]);
+    int f = (keys[0] == 'F') ? std::atoi(keys + 1) : 0;
+    if (f >= 1 && f <= 12) return shortcut | (FL_F + f);
+    if (std::strcmp(keys, "Del") == 0) return shortcut | FL_Delete;
+    return 0;
+}
+
+// An item's text may name its shortcut after a tab ("Undo\tCtrl+Z"): the menu shows it at the
+// right and the key chooses the item.
 static void fl_menu_add(PlatMenu *menu, int type, int id, const char *text) {
-    menu->texts.push_back(fl_label_text(text));
-    MenuEntry e = {type, id, 0, menu->texts.back().c_str()};
+    std::string label = text ? text : "";
+    int shortcut = 0;
+    size_t tab = label.find('\t');
+    if (tab != std::string::npos && type != MENU_ENTRY_TITLE) {
+        shortcut = fl_shortcut_parse(label.c_str() + tab + 1);
+        label.erase(tab);
+    }
+    menu->texts.push_back(fl_label_text(label.c_str()));
+    MenuEntry e = {type, id, 0, menu->texts.back().c_str(), shortcut};
     menu->entries.push_back(e);
     fl_menu_rebuild(menu);
 }
@@ -454,6 +499,11 @@ void plat_menu_title(PlatMenu *menu, const char *text) {
 
 void plat_menu_item(PlatMenu *menu, int id, const char *text) {
     fl_menu_add(menu, MENU_ENTRY_ITEM, id, text);
+}
+
+void plat_menu_item_key(PlatMenu *menu, int id, const char *keys) {
+    std::string text = std::string("\t") + (keys ? keys : "");
+    fl_menu_add(menu, MENU_ENTRY_KEY, id, text.c_str());
 }
 
 void plat_menu_separator(PlatMenu *menu) {

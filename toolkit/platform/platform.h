@@ -40,15 +40,20 @@ void plat_window_set_title(PlatWindow *win, const char *title);
 // shown later without one of their own. 0 for an empty image.
 int plat_window_set_icon(PlatWindow *win, const ImageData *image);
 void plat_window_activate(PlatWindow *win);
-void plat_window_close_request(PlatWindow *win);  // as the close box does (tests)
-int plat_window_key(PlatWindow *win, int keysym); // a key press handed to the window (tests)
+void plat_window_close_request(PlatWindow *win); // as the close box does (tests)
+// A key press handed to the window (tests), with PLAT_KEY_* modifiers held.
+#define PLAT_KEY_CTRL  1
+#define PLAT_KEY_SHIFT 2
+int plat_window_key(PlatWindow *win, int keysym, int modifiers = 0);
 // A left click at client (x, y) handed to the window like one from the display (tests).
 int plat_window_click(PlatWindow *win, int x, int y);
 
 // ---- menus ------------------------------------------------------------------------------------
 PlatMenu *plat_menu_create(PlatWindow *win, int style); // attaches an empty bar
 void plat_menu_title(PlatMenu *menu, const char *text);
+// `text` may end in a tab and the item's shortcut: "Undo\tCtrl+Z", "Zoom In\t+", "Play\tF9".
 void plat_menu_item(PlatMenu *menu, int id, const char *text);
+void plat_menu_item_key(PlatMenu *menu, int id, const char *keys); // one more shortcut, unshown
 void plat_menu_separator(PlatMenu *menu);
 void plat_menu_disable_item(PlatMenu *menu, int id, int disable);
 void plat_menu_destroy(PlatMenu *menu);       // detaches the bar; the client area grows back
