@@ -102,6 +102,7 @@ static int play_start(GameContent *game, const ScreenOptions *options, PlayState
     hud_load(game);
     play_set_effect(game);
     play->flow = FLOW_PLAYING;
+    play->devices.hold_attack = !play->scripted; // the key that left the title card
     if (!play->scripted && play->use_menu)
         play->flow = FLOW_MENU, menu_open(&play->menu, MENU_MAIN);
     else if (!play->scripted && !play->start_message.empty())
