@@ -71,6 +71,8 @@ struct PlayerState {
     std::vector<GameRecord> records; // in block order
     std::string error;               // what went wrong, one line
     double start_ms;                 // player_clock_ms() when the program started
+    int32_t start_given;             // 1: --start asked for the hero's first cell
+    int32_t start_x, start_y;        // that cell (the editor's "play from here")
 };
 
 extern PlayerState g_player;

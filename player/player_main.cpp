@@ -17,6 +17,9 @@
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
+//   --start X,Y                      (with any of the above) the hero starts on cell X, Y
+//                                    instead of the start cell (the editor's test play); a cell
+//                                    outside the map or blocked gives the usual start
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +40,27 @@ struct CommandLine {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto] "
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto] [--start X,Y] "
             "[--menu SCREEN]\n"
-            "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report]\n",
+            "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report] "
+            "[--start X,Y]\n",
             why);
     return 2;
+}
+
+// "X,Y": two whole numbers; a cell far outside any map is as good as one just outside.
+static int parse_start(const char *text) {
+    char *end = nullptr;
+    long x = strtol(text, &end, 10);
+    if (end == text || *end != ',') return 0;
+    const char *second = end + 1;
+    long y = strtol(second, &end, 10);
+    if (end == second || *end || x < -1000000 || x > 1000000 || y < -1000000 || y > 1000000)
+        return 0;
+    g_player.start_given = 1;
+    g_player.start_x = (int32_t)x;
+    g_player.start_y = (int32_t)y;
+    return 1;
 }
 
 static int parse_options(int argc, char **argv, CommandLine *options) {
@@ -72,6 +91,8 @@ static int parse_options(int argc, char **argv, CommandLine *options) {
                 return usage("--menu needs main, pause, confirm, options, start or credits");
         } else if (!strcmp(a, "--bench")) {
             options->screen.unpaced = 1;
+        } else if (!strcmp(a, "--start") && i + 1 < argc) {
+            if (!parse_start(argv[++i])) return usage("--start needs a cell as X,Y");
         } else if (!strcmp(a, "--report")) {
             options->scripted.report = 1;
         } else {

@@ -26,10 +26,13 @@
 #define MENU_ITEM_HELP         7
 #define MENU_ITEM_GAME_OPTIONS 8
 // Undo, redo and zoom (numbered apart from the File and Game items, which grow in parallel)
-#define MENU_ITEM_UNDO     20
-#define MENU_ITEM_REDO     21
-#define MENU_ITEM_ZOOM_IN  22
-#define MENU_ITEM_ZOOM_OUT 23
+#define MENU_ITEM_UNDO        20
+#define MENU_ITEM_REDO        21
+#define MENU_ITEM_ZOOM_IN     22
+#define MENU_ITEM_ZOOM_OUT    23
+#define MENU_ITEM_PLAY        30 // Game > Play (F9)
+#define MENU_ITEM_PLAY_HERE   31 // Game > Play from here (Shift+F9)
+#define MENU_ITEM_CHECK_LEVEL 32 // Game > Check level
 
 // Window flags
 #define WINDOW_FLAGS_MAIN   0x00CA0001 // caption, system menu, minimise box, centred

@@ -20,6 +20,7 @@
 #include "src/map_view.h"
 #include "src/palette.h"
 #include "src/project_file.h"
+#include "src/test_play.h"
 #include "src/work_folder.h"
 #include "toolkit/files.h"
 #include "toolkit/memory.h"
@@ -117,6 +118,7 @@ int editor_pass() {
             g_shell.quitRequested = 1;
     }
     if (g_stop_signal) g_shell.quitRequested = 1;
+    test_play_poll(); // notices a test game's end without waiting for it
     map_input();
     map_draw();
     return g_shell.quitRequested ? 0 : 1;
@@ -126,7 +128,8 @@ int editor_pass() {
 
 void editor_stop() {
     if (!g_shell.running) return;
-    ZPAC_End(); // frees its buffers and unloads zlib before the folder goes
+    test_play_stop(); // a running test game ends with the editor, and its file goes
+    ZPAC_End();       // frees its buffers and unloads zlib before the folder goes
     window_close(WINDOW_MAIN);
     RemoveWorkFolder();
     libraries_stop();

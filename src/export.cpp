@@ -96,7 +96,9 @@ static void export_add_optional(const std::string &exe, const std::string &sourc
 static int export_build(const std::string &folder, const ExportOptions *options) {
     std::string exe = folder + GAME_PLAYER_NAME;
     std::string map = folder + RECORD_MAP;
-    if (!project_save(map.c_str())) return export_fail("Can't export: the project was not saved");
+    int level = options->mapLevel > 0 ? options->mapLevel : LEVEL_PACK_LEVEL;
+    if (!project_write_level(map.c_str(), level))
+        return export_fail("Can't export: the project was not saved");
     // The icon rewrites the executable, so it must come before the first record.
     if (!options->iconPath.empty() && !ApplyIcon(options->iconPath.c_str(), exe.c_str()))
         export_warn("Can't use icon file: " + options->iconPath + " (" + resources_last_error() +

@@ -21,6 +21,7 @@ struct ExportOptions {
     std::string musicPath; // appended as "Music.ogg" whatever its format; "" none
     std::string logoPath;  // appended as "Logo.png" whatever its format; "" none
     int32_t lowPolygon;    // non-zero: the low-polygon asset archive becomes "Data.dat"
+    int32_t mapLevel = 0;  // zlib level of "Map.MVTC"; 0: the project files' own level
 };
 
 // Lives for one export; read by callers after it (mvtc, tests).

@@ -62,15 +62,18 @@ static std::string desktop_string(const std::string &s) {
 
 // The program as one quoted Exec argument: inside the quotes ", `, $ and \ take a backslash;
 // "%" is doubled so it is not read as a field code. The string escaping comes on top.
-std::string file_association_exec_line(const char *program_path) {
+static std::string exec_quote(const char *program_path) {
     std::string arg = "\"";
     for (const char *p = program_path ? program_path : ""; *p; p++) {
         if (std::strchr("\"`$\\", *p)) arg += '\\';
         arg += *p;
         if (*p == '%') arg += '%';
     }
-    arg += "\" %f";
-    return desktop_string(arg);
+    return arg + "\"";
+}
+
+std::string file_association_exec_line(const char *program_path) {
+    return desktop_string(exec_quote(program_path) + " %f");
 }
 
 std::string file_association_desktop_entry(const char *program_path, const char *extension) {
@@ -91,6 +94,34 @@ std::string file_association_desktop_entry(const char *program_path, const char 
            "Icon=" FILE_ASSOCIATION_ICON_NAME "\n"
            "Terminal=false\n"
            "Categories=Development;Game;\n";
+}
+
+// ---- Thumbnailer --------------------------------------------------------------------------------
+
+// File managers run it with the wanted size (%s), the project (%i) and the PNG to write (%o).
+std::string file_association_thumbnailer(const char *mvtc_path, const char *extension) {
+    return "[Thumbnailer Entry]\n"
+           "TryExec=" +
+           desktop_string(mvtc_path ? mvtc_path : "") +
+           "\n"
+           "Exec=" +
+           desktop_string(exec_quote(mvtc_path) + " render --size %s %i %o") +
+           "\n"
+           "MimeType=" +
+           file_association_mime_type(extension) + ";\n";
+}
+
+std::string file_association_find_mvtc(const char *program_path) {
+    if (!program_path || program_path[0] != '/') return "";
+    std::string folder = path_folder_part(program_path);
+    for (const char *relative : {"/mvtc", "/../tools/mvtc/mvtc"}) {
+        char *real = realpath((folder + relative).c_str(), nullptr);
+        std::string found = real ? real : "";
+        free(real);
+        if (!found.empty() && path_size(found.c_str()) > 0 && access(found.c_str(), X_OK) == 0)
+            return found;
+    }
+    return "";
 }
 
 // ---- MIME package -------------------------------------------------------------------------------
@@ -252,6 +283,12 @@ int RegisterFileType(const char *program_path, const char *extension) {
     // The picture the entry and the project files are shown with, in the user's icon theme.
     write_if_changed(data + "/" FILE_ASSOCIATION_ICON_FOLDER, FILE_ASSOCIATION_ICON_NAME ".png",
                      std::string((const char *)app_icon_data(), (size_t)app_icon_size()));
+
+    // Previews of project files in file managers, when mvtc is there to draw them.
+    std::string mvtc = file_association_find_mvtc(program_path);
+    if (!mvtc.empty())
+        write_if_changed(data + "/thumbnailers", FILE_ASSOCIATION_THUMBNAILER,
+                         file_association_thumbnailer(mvtc.c_str(), extension));
 
     std::string list, list_path = config + "/mimeapps.list";
     int ok = file_read_whole(list_path.c_str(), ASSOCIATION_FILE_LIMIT, &list);

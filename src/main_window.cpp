@@ -13,11 +13,13 @@
 #include "src/export.h"
 #include "src/game_options.h"
 #include "src/map_history.h"
+#include "src/level_check.h"
 #include "src/map_input.h"
 #include "src/map_model.h"
 #include "src/palette.h"
 #include "src/project_file.h"
 #include "src/status_line.h"
+#include "src/test_play.h"
 #include "toolkit/gadget.h"
 #include "toolkit/menu.h"
 #include "toolkit/requesters.h"
@@ -71,6 +73,10 @@ static const MenuRow MENU_ROWS[] = {
     {MENU_LINE_TITLE, 0, "View"},
     {MENU_LINE_ITEM, MENU_ITEM_ZOOM_IN, "Zoom In\t+"},
     {MENU_LINE_ITEM, MENU_ITEM_ZOOM_OUT, "Zoom Out\t-"},
+    {MENU_LINE_TITLE, 0, "Game"},
+    {MENU_LINE_ITEM, MENU_ITEM_PLAY, "Play\tF9"},
+    {MENU_LINE_ITEM, MENU_ITEM_PLAY_HERE, "Play from here\tShift+F9"},
+    {MENU_LINE_ITEM, MENU_ITEM_CHECK_LEVEL, "Check level"},
     {MENU_LINE_TITLE, 0, "?"},
     {MENU_LINE_ITEM, MENU_ITEM_HELP, "Help"},
     {MENU_LINE_ITEM, MENU_ITEM_ABOUT, "About"},
@@ -154,7 +160,7 @@ void menu_run(int32_t item) {
         project_save("");
         break;
     case MENU_ITEM_EXPORT:
-        ExportGame();
+        if (level_check_confirm(LEVEL_CHECK_EXPORT_QUESTION)) ExportGame();
         break;
     case MENU_ITEM_QUIT:
         g_shell.quitRequested = 1;
@@ -186,6 +192,13 @@ void menu_run(int32_t item) {
         break;
     case MENU_ITEM_ZOOM_OUT:
         map_zoom_out();
+        break;
+    case MENU_ITEM_PLAY:
+    case MENU_ITEM_PLAY_HERE:
+        test_play_start(item == MENU_ITEM_PLAY_HERE);
+        break;
+    case MENU_ITEM_CHECK_LEVEL:
+        level_check_show();
         break;
     default:
         break;

@@ -43,28 +43,31 @@ static std::string project_real_target(const char *path) {
 
 // The five entries. Every step runs even after a failure, so that the pack layer reports each
 // one as it always has; the result says whether all of them succeeded.
-static int project_write_pack(const std::string &temp) {
+static int project_write_pack(const std::string &temp, int level) {
     std::string width = int_to_text(g_map.map_width);
     std::string height = int_to_text(g_map.map_height);
     int ok = ZPAC_CreatePack(temp.c_str(), 0);
-    ok &= ZPAC_AddMemoryPack(width.data(), (int32_t)width.size(), LEVEL_PACK_LEVEL);
-    ok &= ZPAC_AddMemoryPack(height.data(), (int32_t)height.size(), LEVEL_PACK_LEVEL);
-    ok &= ZPAC_AddMemoryPack(g_map.cells, (int32_t)LEVEL_CELL_BYTES, LEVEL_PACK_LEVEL);
-    ok &= ZPAC_AddMemoryPack(&g_map.settings, (int32_t)sizeof(GameSettings), LEVEL_PACK_LEVEL);
-    ok &=
-        ZPAC_AddMemoryPack(&g_map.cell_strings, (int32_t)sizeof(CellStringTable), LEVEL_PACK_LEVEL);
+    ok &= ZPAC_AddMemoryPack(width.data(), (int32_t)width.size(), level);
+    ok &= ZPAC_AddMemoryPack(height.data(), (int32_t)height.size(), level);
+    ok &= ZPAC_AddMemoryPack(g_map.cells, (int32_t)LEVEL_CELL_BYTES, level);
+    ok &= ZPAC_AddMemoryPack(&g_map.settings, (int32_t)sizeof(GameSettings), level);
+    ok &= ZPAC_AddMemoryPack(&g_map.cell_strings, (int32_t)sizeof(CellStringTable), level);
     ok &= ZPAC_ClosePack();
     return ok;
 }
 
 int project_write(const char *path) {
+    return project_write_level(path, LEVEL_PACK_LEVEL);
+}
+
+int project_write_level(const char *path, int level) {
     if (!path || !*path) return 0;
     if (!map_start()) return 0;
     std::string target = project_real_target(path);
     int existed = access(target.c_str(), F_OK) == 0;
     std::string temp;
     file_temp_beside(target.c_str(), &temp); // on failure the pack writer reports the name
-    int ok = project_write_pack(temp) && file_temp_install(temp.c_str(), target.c_str());
+    int ok = project_write_pack(temp, level) && file_temp_install(temp.c_str(), target.c_str());
     if (ok) return 1;
     unlink(temp.c_str());
     std::string text = "The project could not be saved as \"" + target + "\".";

@@ -21,6 +21,9 @@ std::string project_file_name(const char *name);
 // failure the previous file is untouched. Failures are shown (pack layer, then one closing
 // message). Returns 1 on success, 0 on failure. The project in memory never changes.
 int project_write(const char *path);
+// The same with the entries packed at zlib `level` (1..9): test play's game is read once and
+// thrown away, so it is packed quickly rather than small.
+int project_write_level(const char *path, int level);
 
 // Reads `path` into the current project, without a dialog. All five entries are read and checked
 // before anything changes; a file that is not a valid project is refused with one message and

@@ -32,5 +32,10 @@ LevelDesc level_desc_from_game(const GameLevel *level) {
 
 int world_build_from_game(World *world, const GameLevel *level) {
     LevelDesc desc = level_desc_from_game(level);
+    // A start asked for on the command line; the world falls back to the usual start when the
+    // cell is outside the map or nobody can stand on it.
+    desc.start_given = g_player.start_given;
+    desc.start_x = g_player.start_x;
+    desc.start_y = g_player.start_y;
     return world_build(world, &desc, GAME_SEED) || player_fail(RECORD_MAP ": " + world->error);
 }

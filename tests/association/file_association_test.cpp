@@ -229,4 +229,39 @@ TEST_F(AssociationTest, RunsMimeDatabaseToolWhenPresent) {
     EXPECT_EQ(read_all(log), home + "/.local/share/mime\n");
 }
 
+// The thumbnailer entry names mvtc found beside the editor or in the build tree's layout, with
+// its path quoted for the Exec line, and is left out when there is no mvtc to run.
+TEST_F(AssociationTest, ThumbnailerCallsMvtcRenderWhenMvtcIsThere) {
+    std::string thumbnailer = home + "/.local/share/thumbnailers/morvellantic.thumbnailer";
+    std::string tree = home + "/my $build";
+    write_all(tree + "/src/morvellantic", "editor");
+    RegisterFileType((tree + "/src/morvellantic").c_str(), ".MVTC");
+    EXPECT_FALSE(std::filesystem::exists(thumbnailer)) << "no mvtc, no thumbnailer";
+
+    write_all(tree + "/tools/mvtc/mvtc", "#!/bin/sh\n");
+    chmod((tree + "/tools/mvtc/mvtc").c_str(), 0755);
+    EXPECT_EQ(file_association_find_mvtc((tree + "/src/morvellantic").c_str()),
+              tree + "/tools/mvtc/mvtc");
+    RegisterFileType((tree + "/src/morvellantic").c_str(), ".MVTC");
+    EXPECT_EQ(read_all(thumbnailer), "[Thumbnailer Entry]\n"
+                                     "TryExec=" +
+                                         tree +
+                                         "/tools/mvtc/mvtc\n"
+                                         "Exec=\"" +
+                                         home +
+                                         "/my \\\\$build/tools/mvtc/mvtc\" "
+                                         "render --size %s %i %o\n"
+                                         "MimeType=application/x-morvellantic-mvtc;\n");
+
+    // Beside the program wins; a folder or a file that cannot run is no mvtc.
+    write_all(tree + "/src/mvtc/x", "a folder named mvtc");
+    EXPECT_EQ(file_association_find_mvtc((tree + "/src/morvellantic").c_str()),
+              tree + "/tools/mvtc/mvtc");
+    write_all(home + "/bin/mvtc", "not executable");
+    write_all(home + "/bin/morvellantic", "editor");
+    EXPECT_EQ(file_association_find_mvtc((home + "/bin/morvellantic").c_str()), "");
+    chmod((home + "/bin/mvtc").c_str(), 0755);
+    EXPECT_EQ(file_association_find_mvtc((home + "/bin/morvellantic").c_str()), home + "/bin/mvtc");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "src/main_window.h"
 #include "tests/editor/editor_env.h"
+#include "toolkit/requesters.h"
 #include "toolkit/text.h"
 
 class MenuTest : public EditorTest {
@@ -172,12 +173,47 @@ TEST_F(MenuTest, GameOptionsRunsModallyAndACloseRequestOnlyCancelsIt) {
 
 // ---- Export from the menu -----------------------------------------------------------------------
 
-TEST_F(MenuTest, ExportAsksForTheGameFile) {
+TEST_F(MenuTest, ExportChecksTheLevelThenAsksForTheGameFile) {
+    // The new map has neither start nor end: the list comes first, and No ends it there.
+    scripted_answer_message(REQ_ANSWER_NO);
+    choose(MENU_ITEM_EXPORT);
+    ASSERT_EQ(scripted_calls().size(), 1u);
+    EXPECT_EQ(scripted_calls()[0].title, "Check level");
+    EXPECT_NE(scripted_calls()[0].text.find("No start cell"), std::string::npos);
+    EXPECT_NE(scripted_calls()[0].text.find("Export anyway?"), std::string::npos);
+    EXPECT_EQ(scripted_calls()[0].flags & 0xF, REQ_YES_NO);
+
+    // Yes goes on to the export's own questions.
+    scripted_clear_calls();
+    scripted_answer_message(REQ_ANSWER_YES);
     scripted_answer_file(""); // cancelled
     choose(MENU_ITEM_EXPORT);
-    ASSERT_FALSE(scripted_calls().empty());
-    EXPECT_EQ(scripted_calls()[0].kind, REQUESTER_SAVE);
+    ASSERT_EQ(scripted_calls().size(), 2u);
+    EXPECT_EQ(scripted_calls()[1].kind, REQUESTER_SAVE);
+    EXPECT_EQ(scripted_calls()[1].title, "Export Game");
+
+    // A sound level asks nothing first.
+    map_set_object(5, 5, OBJ_START);
+    map_set_object(9, 9, OBJ_END);
+    scripted_clear_calls();
+    scripted_answer_file("");
+    choose(MENU_ITEM_EXPORT);
+    ASSERT_EQ(scripted_calls().size(), 1u);
     EXPECT_EQ(scripted_calls()[0].title, "Export Game");
+}
+
+TEST_F(MenuTest, CheckLevelListsTheProblemsOrSaysThereAreNone) {
+    choose(MENU_ITEM_CHECK_LEVEL);
+    ASSERT_EQ(scripted_calls().size(), 1u);
+    EXPECT_EQ(scripted_calls()[0].title, "Check level");
+    EXPECT_NE(scripted_calls()[0].text.find("The level has 2 problems"), std::string::npos)
+        << scripted_calls()[0].text;
+    map_set_object(5, 5, OBJ_START);
+    map_set_object(9, 9, OBJ_END);
+    scripted_clear_calls();
+    choose(MENU_ITEM_CHECK_LEVEL);
+    ASSERT_EQ(scripted_calls().size(), 1u);
+    EXPECT_NE(scripted_calls()[0].text.find("No problems found"), std::string::npos);
 }
 
 // ---- Save As and Load ---------------------------------------------------------------------------

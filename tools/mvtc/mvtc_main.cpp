@@ -18,11 +18,18 @@ int mvtc_new(int argc, char **argv);     // cmd_new.cpp
 int mvtc_info(int argc, char **argv);    // cmd_info.cpp
 int mvtc_pack(int argc, char **argv);    // cmd_pack.cpp
 int mvtc_unpack(int argc, char **argv);  // cmd_pack.cpp
+int mvtc_check(int argc, char **argv);   // cmd_check.cpp
+int mvtc_render(int argc, char **argv);  // cmd_render.cpp
 
 // Commands register here as they land.
 static const MvtcCommand commands[] = {
     {"new", mvtc_new, "new [--width W] [--height H] FILE: write the project of a new W x H map"},
     {"info", mvtc_info, "info [--json] FILE: show what a project holds"},
+    {"check", mvtc_check,
+     "check [--json] PROJECT: list the level's problems (status 0 none, 1 some, 2 unreadable)"},
+    {"render", mvtc_render,
+     "render PROJECT OUT.png [--cell N] [--size S]: draw the map with the editor's tiles, N "
+     "pixels a cell (4 by default, 16 the editor's look) or fitting S x S"},
     {"export", mvtc_export,
      "export PROJECT OUT [--icon ICO] [--music FILE] [--logo FILE] [--low-polygon] "
      "[--no-low-polygon]: build the game of a project"},
