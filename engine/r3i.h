@@ -212,10 +212,15 @@ typedef struct R3ISceneStats { // what the last R3I_EndScene drew
 // ---- Window modes and input ---------------------------------------------------------------------
 int R3I_SetFullscreen(int mode); // R3I_WINDOWED or R3I_FULLSCREEN_DESKTOP; 1 ok
 int R3I_GetFullscreen(void);
-int R3I_KeyDown(int key);               // 1 while held
-int R3I_KeyPressed(int key);            // 1 when pressed during the last R3I_PollEvents
+int R3I_KeyDown(int key);    // 1 while held
+int R3I_KeyPressed(int key); // 1 when pressed during the last R3I_PollEvents
+// The printable ASCII characters typed during the last R3I_PollEvents into `text` (NUL-ended,
+// at most size − 1 of them); returns how many.
+int R3I_TypedText(char *text, int size);
 void R3I_MouseMotion(int *dx, int *dy); // relative motion gathered by the last R3I_PollEvents
-int R3I_MouseButtons(void);             // R3I_MOUSE_* bits held
+int R3I_MouseButtons(void); // R3I_MOUSE_* bits held (or clicked) during the last R3I_PollEvents
+// The pointer in drawable pixels (as R3I_WindowSize counts them); 0 when it is not over the window.
+int R3I_MousePosition(int *x, int *y);
 int R3I_SetMouseCapture(int on);    // hides the pointer and keeps it in the window (relative mode)
 int R3I_ControllerCount(void);      // opened game controllers (plugged in at any time)
 float R3I_ControllerAxis(int axis); // of the first controller, 0 when none
@@ -311,8 +316,10 @@ int R3I_SetRenderScale(int percent);
     X(R3I_GetFullscreen, int, (void))                                                              \
     X(R3I_KeyDown, int, (int))                                                                     \
     X(R3I_KeyPressed, int, (int))                                                                  \
+    X(R3I_TypedText, int, (char *, int))                                                           \
     X(R3I_MouseMotion, void, (int *, int *))                                                       \
     X(R3I_MouseButtons, int, (void))                                                               \
+    X(R3I_MousePosition, int, (int *, int *))                                                      \
     X(R3I_SetMouseCapture, int, (int))                                                             \
     X(R3I_ControllerCount, int, (void))                                                            \
     X(R3I_ControllerAxis, float, (int))                                                            \

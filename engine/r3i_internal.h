@@ -181,6 +181,8 @@ struct R3IInput {
     uint8_t down[R3I_KEY_COUNT];    // held
     uint8_t pressed[R3I_KEY_COUNT]; // went down during the last poll
     int mouse_dx, mouse_dy;
+    int mouse_pressed; // R3I_MOUSE_* bits that went down during the last poll
+    std::string typed; // printable ASCII characters typed during the last poll
     std::vector<SDL_GameController *> controllers;
 };
 
