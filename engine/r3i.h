@@ -19,7 +19,7 @@
 extern "C" {
 #endif
 
-#define R3I_API_VERSION 2 // bumped whenever a function below changes its meaning
+#define R3I_API_VERSION 3 // bumped whenever a function below changes its meaning
 
 #define R3I_RGBA(r, g, b, a)                                                                       \
     ((uint32_t)(r) | ((uint32_t)(g) << 8) | ((uint32_t)(b) << 16) | ((uint32_t)(a) << 24))
@@ -94,6 +94,14 @@ int R3I_SetGlyph(int code, const void *data, int64_t size);
 // format is not supported or no audio device is present (the game goes on silently).
 int R3I_PlayMusic(const void *data, int64_t size);
 void R3I_StopMusic(void);
+void R3I_SetMusicVolume(float volume); // 0..1; 1 at the start
+// A short sound from 16-bit mono samples at `rate` Hz (4000..192000, at most 30 s), copied; id > 0,
+// or 0 with the reason. Loading works without an audio device; nothing is heard then.
+int R3I_LoadSound(const int16_t *samples, int count, int rate);
+void R3I_FreeSound(int sound);
+// Plays a loaded sound once over the music: volume 0..1, pan -1 (left) .. 1 (right). 1 when it
+// is heard, 0 without an audio device (not an error for the game).
+int R3I_PlaySound(int sound, float volume, float pan);
 
 // ---- Window modes and input ---------------------------------------------------------------------
 #define R3I_WINDOWED           0
@@ -184,6 +192,17 @@ typedef struct R3ILight {
     float colour[3]; // linear, 1 = full
 } R3ILight;
 
+typedef struct R3ISprite { // for R3I_DrawSprites
+    float position[3];     // centre
+    float size;            // edge length, cells
+    float angle;           // radians, turning the picture in its plane
+    uint32_t colour;       // multiplies the texture; alpha is the opacity
+} R3ISprite;
+
+// Flags of R3I_DrawSprites.
+#define R3I_SPRITE_ADD  1 // added to what lies behind (fire, sparks, light), else laid over it
+#define R3I_SPRITE_FLAT 2 // lying on the ground facing up (marks), else facing the camera
+
 typedef struct R3ISceneStats { // what the last R3I_EndScene drew
     int draw_calls, instances, triangles;
     int batches_drawn, batches_culled, models_culled;
@@ -193,10 +212,15 @@ typedef struct R3ISceneStats { // what the last R3I_EndScene drew
 // ---- Window modes and input ---------------------------------------------------------------------
 int R3I_SetFullscreen(int mode); // R3I_WINDOWED or R3I_FULLSCREEN_DESKTOP; 1 ok
 int R3I_GetFullscreen(void);
-int R3I_KeyDown(int key);               // 1 while held
-int R3I_KeyPressed(int key);            // 1 when pressed during the last R3I_PollEvents
+int R3I_KeyDown(int key);    // 1 while held
+int R3I_KeyPressed(int key); // 1 when pressed during the last R3I_PollEvents
+// The printable ASCII characters typed during the last R3I_PollEvents into `text` (NUL-ended,
+// at most size − 1 of them); returns how many.
+int R3I_TypedText(char *text, int size);
 void R3I_MouseMotion(int *dx, int *dy); // relative motion gathered by the last R3I_PollEvents
-int R3I_MouseButtons(void);             // R3I_MOUSE_* bits held
+int R3I_MouseButtons(void); // R3I_MOUSE_* bits held (or clicked) during the last R3I_PollEvents
+// The pointer in drawable pixels (as R3I_WindowSize counts them); 0 when it is not over the window.
+int R3I_MousePosition(int *x, int *y);
 int R3I_SetMouseCapture(int on);    // hides the pointer and keeps it in the window (relative mode)
 int R3I_ControllerCount(void);      // opened game controllers (plugged in at any time)
 float R3I_ControllerAxis(int axis); // of the first controller, 0 when none
@@ -238,6 +262,9 @@ int R3I_SetPointLights(const R3ILight *lights, int count);
 void R3I_DrawModel(int model, int set, float seconds, const float *matrix, uint32_t tint);
 void R3I_DrawMesh(int mesh, const float *matrix, uint32_t tint);
 void R3I_DrawStaticBatch(int batch);
+// Particles and marks, drawn after everything solid in call order; R3I_SPRITE_* flags. A model
+// tint's alpha below 255 leaves out that share of its pixels (a body fading away).
+void R3I_DrawSprites(int texture, const R3ISprite *sprites, int count, int flags);
 void R3I_EndScene(void);
 int R3I_SceneStats(R3ISceneStats *stats);
 // A screen effect from its fragment program (GLSL 1.20 with `scene`, `texel`, `time` and
@@ -281,12 +308,18 @@ int R3I_SetRenderScale(int percent);
     X(R3I_SetGlyph, int, (int, const void *, int64_t))                                             \
     X(R3I_PlayMusic, int, (const void *, int64_t))                                                 \
     X(R3I_StopMusic, void, (void))                                                                 \
+    X(R3I_SetMusicVolume, void, (float))                                                           \
+    X(R3I_LoadSound, int, (const int16_t *, int, int))                                             \
+    X(R3I_FreeSound, void, (int))                                                                  \
+    X(R3I_PlaySound, int, (int, float, float))                                                     \
     X(R3I_SetFullscreen, int, (int))                                                               \
     X(R3I_GetFullscreen, int, (void))                                                              \
     X(R3I_KeyDown, int, (int))                                                                     \
     X(R3I_KeyPressed, int, (int))                                                                  \
+    X(R3I_TypedText, int, (char *, int))                                                           \
     X(R3I_MouseMotion, void, (int *, int *))                                                       \
     X(R3I_MouseButtons, int, (void))                                                               \
+    X(R3I_MousePosition, int, (int *, int *))                                                      \
     X(R3I_SetMouseCapture, int, (int))                                                             \
     X(R3I_ControllerCount, int, (void))                                                            \
     X(R3I_ControllerAxis, float, (int))                                                            \
@@ -312,6 +345,7 @@ int R3I_SetRenderScale(int percent);
     X(R3I_DrawModel, void, (int, int, float, const float *, uint32_t))                             \
     X(R3I_DrawMesh, void, (int, const float *, uint32_t))                                          \
     X(R3I_DrawStaticBatch, void, (int))                                                            \
+    X(R3I_DrawSprites, void, (int, const R3ISprite *, int, int))                                   \
     X(R3I_EndScene, void, (void))                                                                  \
     X(R3I_SceneStats, int, (R3ISceneStats *))                                                      \
     X(R3I_SetScreenEffect, int, (const char *, int64_t))                                           \

@@ -8,6 +8,7 @@
 // ---- Constants ----------------------------------------------------------------------------------
 
 #define AXIS_DEAD_ZONE 0.15f // sticks rest a little off centre
+#define TYPED_MAX      64    // characters kept from one poll
 
 // Scancodes of each R3I key; a second code where two keys share a name (left and right Shift).
 static const SDL_Scancode k_keys[R3I_KEY_COUNT][2] = {
@@ -51,6 +52,8 @@ void r3i_input_begin() {
     R3IInput *in = &g_r3i.input;
     memset(in->pressed, 0, sizeof in->pressed);
     in->mouse_dx = in->mouse_dy = 0;
+    in->mouse_pressed = 0;
+    in->typed.clear();
 }
 
 static void controller_added(int index) {
@@ -75,6 +78,15 @@ void r3i_input_event(const SDL_Event *e) {
         int key = key_of(e->key.keysym.scancode);
         if (key) in->down[key] = e->type == SDL_KEYDOWN;
         if (key && e->type == SDL_KEYDOWN && !e->key.repeat) in->pressed[key] = 1;
+    } else if (e->type == SDL_MOUSEBUTTONDOWN) {
+        in->mouse_pressed |= e->button.button == SDL_BUTTON_LEFT     ? R3I_MOUSE_LEFT
+                             : e->button.button == SDL_BUTTON_RIGHT  ? R3I_MOUSE_RIGHT
+                             : e->button.button == SDL_BUTTON_MIDDLE ? R3I_MOUSE_MIDDLE
+                                                                     : 0;
+    } else if (e->type == SDL_TEXTINPUT) {
+        // Typed codes are plain letters and digits: other characters are dropped.
+        for (const char *c = e->text.text; *c && in->typed.size() < TYPED_MAX; c++)
+            if (*c >= 32 && *c <= 126) in->typed += *c;
     } else if (e->type == SDL_MOUSEMOTION) {
         in->mouse_dx += e->motion.xrel, in->mouse_dy += e->motion.yrel;
     } else if (e->type == SDL_CONTROLLERDEVICEADDED) {
@@ -109,9 +121,34 @@ R3I_EXPORT void R3I_MouseMotion(int *dx, int *dy) {
 R3I_EXPORT int R3I_MouseButtons(void) {
     if (!g_r3i.started) return 0;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    // A click quicker than a frame still counts as held for that frame.
     return ((state & SDL_BUTTON_LMASK) ? R3I_MOUSE_LEFT : 0) |
            ((state & SDL_BUTTON_RMASK) ? R3I_MOUSE_RIGHT : 0) |
-           ((state & SDL_BUTTON_MMASK) ? R3I_MOUSE_MIDDLE : 0);
+           ((state & SDL_BUTTON_MMASK) ? R3I_MOUSE_MIDDLE : 0) | g_r3i.input.mouse_pressed;
+}
+
+R3I_EXPORT int R3I_TypedText(char *text, int size) {
+    if (!text || size < 1) return 0;
+    int n = (int)g_r3i.input.typed.size() < size - 1 ? (int)g_r3i.input.typed.size() : size - 1;
+    memcpy(text, g_r3i.input.typed.data(), (size_t)n);
+    text[n] = 0;
+    return n;
+}
+
+R3I_EXPORT int R3I_MousePosition(int *x, int *y) {
+    int px = 0, py = 0, inside = 0;
+    if (g_r3i.window && SDL_GetMouseFocus() == g_r3i.window) {
+        SDL_GetMouseState(&px, &py);
+        // Window coordinates differ from drawable pixels on a scaled (high density) screen.
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(g_r3i.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(g_r3i.window, &dw, &dh);
+        if (ww > 0 && wh > 0) px = px * dw / ww, py = py * dh / wh;
+        inside = 1;
+    }
+    if (x) *x = px;
+    if (y) *y = py;
+    return inside;
 }
 
 R3I_EXPORT int R3I_SetMouseCapture(int on) {

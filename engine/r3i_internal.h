@@ -15,6 +15,9 @@
 #define MESHES_MAX   65536
 #define BATCHES_MAX  65536
 #define QUAD_BATCH   4096 // 2D quads gathered before one draw
+#define SOUNDS_MAX   1024
+#define VOICES_MAX   24    // sounds heard at once; a new one takes the place of the oldest
+#define MIXER_RATE   44100 // the mixer's sample frames a second (stereo, 16 bits)
 // Models this small keep their vertices on the CPU so that static batches bake them into one
 // buffer; larger ones are instanced from the batch.
 #define BAKE_VERTICES_MAX 256
@@ -178,7 +181,22 @@ struct R3IInput {
     uint8_t down[R3I_KEY_COUNT];    // held
     uint8_t pressed[R3I_KEY_COUNT]; // went down during the last poll
     int mouse_dx, mouse_dy;
+    int mouse_pressed; // R3I_MOUSE_* bits that went down during the last poll
+    std::string typed; // printable ASCII characters typed during the last poll
     std::vector<SDL_GameController *> controllers;
+};
+
+// A short sound held in the mixer's rate, one channel (R3I_LoadSound).
+struct SoundClip {
+    int used;                     // 1 when the slot holds a sound
+    std::vector<int16_t> samples; // at MIXER_RATE
+};
+
+// One sound playing.
+struct SoundVoice {
+    int sound;         // sound id, 0 = the voice is free
+    size_t position;   // next sample
+    float left, right; // gains of the two channels
 };
 
 // Lives from R3I_Init to R3I_Shutdown.
@@ -193,10 +211,14 @@ struct R3IState {
     std::vector<Texture> textures;  // texture id n is slot n - 1
     std::vector<FontFace> faces;    // built-in faces, by style then size
     GlyphImage glyph_images[256];   // R3I_FONT_GLYPHS
-    SDL_AudioDeviceID audio_device; // open music device, 0 when none
-    std::vector<uint8_t> music;     // WAV: the samples in the device's format; Ogg: the file
+    SDL_AudioDeviceID audio_device; // the open mixer device, 0 when none
+    std::vector<uint8_t> music;     // WAV: the samples in the file's format; Ogg: the file
     size_t music_position;          // WAV: next byte of `music` to play; Ogg: next byte to read
     struct OggStream *ogg;          // the Ogg decoder while Ogg music plays, else 0
+    SDL_AudioStream *music_stream;  // music converted to the mixer's format, 0 when none
+    float music_volume;             // 0..1 (R3I_SetMusicVolume)
+    std::vector<SoundClip> sounds;  // sound id n is slot n - 1
+    SoundVoice voices[VOICES_MAX];  // sounds playing; the mixer thread reads them under its lock
     int frame_ms;                   // R3I_Present's pacing, 0 = none
     int fullscreen;                 // R3I_WINDOWED / R3I_FULLSCREEN_DESKTOP
     int windowed_width;             // window size before going fullscreen
@@ -230,7 +252,7 @@ std::string r3i_text_utf8(const char *text);
 void r3i_text_start(); // parses the built-in font blob
 void r3i_text_stop();  // frees the atlas textures
 void r3i_textures_free_all();
-void r3i_music_stop_all();
+void r3i_audio_stop(); // music, sounds and the mixer device
 GLuint r3i_texture_name(int texture);
 
 // Input (r3i_input.cpp): R3I_PollEvents hands every event over.
@@ -266,5 +288,9 @@ void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow); // its 
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();
+// Sprites (r3i_sprites.cpp): queued per frame, drawn at the end of the scene.
+void r3i_sprites_begin(); // empties the queue
+void r3i_sprites_draw();  // after everything solid; needs the scene's camera
+void r3i_sprites_stop();  // frees the program with the window
 // Follows the cost of a frame (its work, `busy_ms`) when the render scale is automatic.
 void r3i_scale_adapt(uint32_t busy_ms);

@@ -54,6 +54,7 @@ out vec2 v_uv;
 out vec4 v_colour;
 out vec3 v_add;                 // times the texel besides the sun: ambient, lamps, glow
 out float v_fog;                // 0 clear .. 1 all fog
+out float v_fade;               // the tint's alpha: 1 whole .. 0 gone (a body fading out)
 vec3 lamps(vec3 world, vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < u_light_count; i++) {
@@ -72,7 +73,8 @@ void main() {
     vec4 world = placement * (u_part * vec4(a_position, 1.0));
     v_normal = mat3(placement) * (mat3(u_part) * a_normal);
     v_uv = a_uv;
-    v_colour = a_colour * i_tint;
+    v_colour = a_colour * vec4(i_tint.rgb, 1.0);
+    v_fade = i_tint.a;
     v_fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
                                          max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     if (u_glow != 0)
@@ -90,14 +92,23 @@ in vec2 v_uv;
 in vec4 v_colour;
 in vec3 v_add;
 in float v_fog;
+in float v_fade;
 uniform sampler2D u_texture;
 uniform vec3 u_sun_direction; // where the light travels
 uniform vec3 u_sun_colour;
 uniform vec3 u_fog_colour;
 uniform int u_glow;
 out vec4 r3i_colour;
+// A faded model leaves out a share of its pixels in a fixed 4 x 4 pattern: see-through without
+// sorting, and drawn with the solid ones.
+const float k_dither[16] = float[16](0.03, 0.53, 0.16, 0.66, 0.78, 0.28, 0.91, 0.41,
+                                     0.22, 0.72, 0.09, 0.59, 0.97, 0.47, 0.84, 0.34);
 void main() {
     vec4 texel = texture(u_texture, v_uv);
+    if (v_fade < 1.0) {
+        ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+        if (v_fade <= k_dither[p.y * 4 + p.x]) discard;
+    }
     if (u_glow != 0) {
         r3i_colour = vec4(texel.rgb * v_add * (1.0 - v_fog), 1.0);
         return;
@@ -347,6 +358,7 @@ R3I_EXPORT int R3I_BeginScene(const R3ICamera *camera, float seconds) {
     s->model_draws.clear();
     s->mesh_draws.clear();
     s->batch_draws.clear();
+    r3i_sprites_begin();
     s->open = 1;
     s->seconds = seconds;
     s->camera = *camera;
@@ -680,6 +692,7 @@ R3I_EXPORT void R3I_EndScene(void) {
     draw_meshes();
     draw_sky();
     draw_glow();
+    r3i_sprites_draw();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

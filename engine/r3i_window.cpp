@@ -39,6 +39,7 @@ R3I_EXPORT int R3I_Init(void) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_r3i.started = 1;
     g_r3i.frame_ms = FRAME_MS;
+    g_r3i.music_volume = 1;
     g_r3i.start_ticks = SDL_GetTicks();
     g_r3i.error.clear();
     r3i_text_start();
@@ -47,7 +48,7 @@ R3I_EXPORT int R3I_Init(void) {
 
 R3I_EXPORT void R3I_Shutdown(void) {
     if (!g_r3i.started) return;
-    r3i_music_stop_all();
+    r3i_audio_stop();
     R3I_CloseWindow();
     r3i_input_stop();
     SDL_Quit();
@@ -74,6 +75,7 @@ static int gl_start() {
 
 static void gl_stop() {
     r3i_effect_free();
+    r3i_sprites_stop();
     r3i_models_free_all();
     r3i_3d_stop();
     r3i_2d_stop();

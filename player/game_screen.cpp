@@ -1,14 +1,17 @@
-// The game's window: the title card (title, logo and start message on a quiet background) until
-// the player starts with Space, Enter or a click, then the level itself (client_play). Escape or
-// the close box leave. Scripted runs (--frames, --replay) go straight to the level.
+// The game's window: the title card (title and logo on a quiet background) until the player goes
+// on with a key, a click or a controller button, then the game with its menus (client_play).
+// Escape or the close box leave the card. The player's options are read first, so the card
+// already has their volume and window. Scripted runs (--frames, --replay) go straight to the
+// level.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "player/client/client.h"
 #include "player/engine_api.h"
 #include "player/game_icon.h"
-#include "player/client/client.h"
 #include "player/player.h"
+#include "toolkit/files.h"
 #include "toolkit/text.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
@@ -19,26 +22,23 @@
 #define TITLE_GLYPH_SIZE  64.0f // glyph images: their letters fill about two thirds of the cell
 #define TITLE_TOP         24.0f
 #define TITLE_BOX         66.0f // room the title takes from the top, whatever its font
-#define MESSAGE_SIZE      22.0f
 #define HINT_SIZE         15.0f
 #define GLYPH_FOLDER      "data/metallic03/"
 #define SPLASH_ENTRY      "data/Morvellantic.png" // shown when the game has no logo of its own
 #define COLOUR_TOP        R3I_RGBA(18, 24, 40, 255)
 #define COLOUR_BOTTOM     R3I_RGBA(44, 58, 88, 255)
 #define COLOUR_TITLE      R3I_RGBA(250, 236, 200, 255)
-#define COLOUR_MESSAGE    R3I_RGBA(235, 235, 240, 255)
 #define COLOUR_HINT       R3I_RGBA(160, 170, 190, 255)
 #define COLOUR_LOGO_FRAME R3I_RGBA(0, 0, 0, 90)
 
 // What one frame draws; set up once after the window opens.
 struct ScreenScene {
-    std::string title;   // the game title
-    std::string message; // the start message
-    int title_font;      // R3I_FONT_GLYPHS when the archive has glyph images, else bold
-    float title_size;    // the font's size before fitting to the window
-    int logo;            // texture id, 0 when none
-    int logo_width;      // pixels
-    int logo_height;     // pixels
+    std::string title; // the game title
+    int title_font;    // R3I_FONT_GLYPHS when the archive has glyph images, else bold
+    float title_size;  // the font's size before fitting to the window
+    int logo;          // texture id, 0 when none
+    int logo_width;    // pixels
+    int logo_height;   // pixels
 };
 
 // ---- Setting up ---------------------------------------------------------------------------------
@@ -83,27 +83,6 @@ static void screen_start_music(const GameContent *game) {
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-// Breaks `text` into lines no wider than `width`, at blanks where it can.
-static std::string screen_wrap(const char *text, float size, float width) {
-    std::string out, line;
-    const char *p = text;
-    while (*p) {
-        const char *word_end = p;
-        while (*word_end && *word_end != ' ' && *word_end != '\n') word_end++;
-        std::string candidate = line + (line.empty() ? "" : " ") + std::string(p, word_end);
-        if (!line.empty() &&
-            g_engine.R3I_TextWidth(R3I_FONT_REGULAR, size, candidate.c_str()) > width) {
-            out += line + "\n";
-            line = std::string(p, word_end);
-        } else {
-            line = candidate;
-        }
-        if (*word_end == '\n') out += line + "\n", line.clear();
-        p = *word_end ? word_end + 1 : word_end;
-    }
-    return out + line;
-}
-
 static void screen_background(int width, int height) {
     const int bands = 48;
     for (int i = 0; i < bands; i++) {
@@ -117,7 +96,7 @@ static void screen_background(int width, int height) {
     }
 }
 
-// The logo fitted into the box between title and message, never enlarged more than twice.
+// The logo fitted into the box under the title, never enlarged more than twice.
 static void screen_logo(const ScreenScene *scene, float left, float top, float width,
                         float height) {
     if (!scene->logo || height < 16) return;
@@ -140,31 +119,39 @@ static void screen_draw(const ScreenScene *scene) {
     if (wide > width - 40.0f) size *= (width - 40.0f) / wide;
     g_engine.R3I_DrawText(scene->title_font, centre, TITLE_TOP + (scene->title_size - size) / 2,
                           size, R3I_ALIGN_CENTRE, COLOUR_TITLE, scene->title.c_str());
-    std::string message = screen_wrap(scene->message.c_str(), MESSAGE_SIZE, width - 120.0f);
-    int lines = message.empty() ? 0 : 1;
-    for (char c : message) lines += c == '\n';
-    float message_top = height - 60.0f - lines * MESSAGE_SIZE * 1.25f;
     float logo_top = TITLE_TOP + TITLE_BOX;
-    screen_logo(scene, 40, logo_top, width - 80.0f, message_top - 20 - logo_top);
-    g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, message_top, MESSAGE_SIZE, R3I_ALIGN_CENTRE,
-                          COLOUR_MESSAGE, message.c_str());
+    screen_logo(scene, 40, logo_top, width - 80.0f, height - 60.0f - logo_top);
     g_engine.R3I_DrawText(R3I_FONT_REGULAR, centre, height - 30.0f, HINT_SIZE, R3I_ALIGN_CENTRE,
-                          COLOUR_HINT, "Press Space to start, Escape to leave");
+                          COLOUR_HINT, "Press Space to go on, Escape to leave");
 }
 
 // ---- The window ---------------------------------------------------------------------------------
 
-// Shows the card until the player starts (0) or leaves (1).
+// Shows the card until the player goes on (0) or leaves (1).
 static int screen_card(const ScreenScene *scene) {
+    ClientInput devices = {};
+    client_note_devices(&devices); // a button already held when the card opens does not count
     for (;;) {
         int events = g_engine.R3I_PollEvents();
         if (events & (R3I_EVENT_QUIT | R3I_EVENT_ESCAPE)) return 1;
-        if (g_engine.R3I_KeyPressed(R3I_KEY_SPACE) || g_engine.R3I_KeyPressed(R3I_KEY_ENTER) ||
-            (g_engine.R3I_MouseButtons() & R3I_MOUSE_LEFT))
-            return 0;
+        if (client_any_press(&devices)) return 0;
         g_engine.R3I_Clear(COLOUR_TOP);
         screen_draw(scene);
         g_engine.R3I_Present();
+        client_note_devices(&devices);
+    }
+}
+
+// The player's options for this game; scripted runs keep the defaults, so that their pictures
+// do not depend on the machine's user.
+static void screen_options(const GameSettings *s, int scripted) {
+    if (!scripted)
+        options_load(options_path(text_field_get(s->title, sizeof s->title), program_path()));
+    options_apply(&g_options);
+    // The designer's "special window" is fullscreen whatever the player chose last time.
+    if (s->specialWindow) {
+        g_options.fullscreen = 1;
+        options_apply_item(&g_options, OPTION_FULLSCREEN);
     }
 }
 
@@ -172,7 +159,6 @@ int game_show(GameContent *game, const ScreenOptions *options) {
     const GameSettings *s = &game->level.settings;
     ScreenScene scene = {};
     scene.title = text_field_get(s->title, sizeof s->title);
-    scene.message = text_field_get(s->startMessage, sizeof s->startMessage);
     if (!g_engine.R3I_Init() ||
         !g_engine.R3I_OpenWindow(scene.title.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT)) {
         player_fail(g_engine.R3I_GetLastError());
@@ -182,10 +168,10 @@ int game_show(GameContent *game, const ScreenOptions *options) {
         g_engine.R3I_SetIcon(game->icon.data(), game->icon_width, game->icon_height);
     scene.title_font = screen_load_glyphs(game) ? R3I_FONT_GLYPHS : R3I_FONT_BOLD;
     scene.title_size = scene.title_font == R3I_FONT_GLYPHS ? TITLE_GLYPH_SIZE : TITLE_SIZE;
+    int scripted = options->frames > 0 || !options->replay.empty();
+    screen_options(s, scripted);
     screen_load_logo(game, &scene);
     screen_start_music(game);
-    if (s->specialWindow) g_engine.R3I_SetFullscreen(R3I_FULLSCREEN_DESKTOP);
-    int scripted = options->frames > 0 || !options->replay.empty();
     int result = 0;
     if (scripted || !screen_card(&scene)) result = client_play(game, options);
     g_engine.R3I_Shutdown();

@@ -133,7 +133,8 @@ struct ScreenOptions {
     int unpaced;            // 1: frames as fast as they go (--bench), not paced to 60 a second
     int scale_percent;      // --scale: the 3D scene at this share of the window's size; 0: none
                             // given (automatic in play, whole in scripted runs), SCALE_AUTO
+    std::string menu;       // --menu: the screen the last frame shows ("main", "pause", ...), ""
 };
-// Opens the window and shows title, start message and logo until Escape, the close box or the
-// frame count. Returns 0 when it ran, else 1 with g_player.error.
+// Opens the window, shows title and logo until a key, then the game with its menus until the
+// player leaves (or the scripted run ends). Returns 0 when it ran, else 1 with g_player.error.
 int game_show(GameContent *game, const ScreenOptions *options);

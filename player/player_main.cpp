@@ -9,7 +9,11 @@
 //                                    --bench draws unpaced and --report adds frame times;
 //                                    --scale PERCENT draws the 3D scene at 25..100 % of the
 //                                    window's size (cheaper frames on slow machines); `auto`,
-//                                    the default in play, follows the frames' cost (50..100)
+//                                    the default in play, follows the frames' cost (50..100);
+//                                    --menu SCREEN shows a screen on the last frame (main,
+//                                    pause, confirm, options, start, credits), for pictures of
+//                                    the menus. Scripted runs show no menus otherwise; a run
+//                                    that ends the game shows its end screen.
 //   Morvellantic.exe --headless --replay FILE [--frames N] [--report]
 //                                    play the level without a window from a script of inputs
 //                                    (until it ends, or N ticks) and print the outcome as JSON
@@ -20,12 +24,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/client/client.h"
 #include "player/client/headless.h"
 #include "player/engine_api.h"
 #include "player/player.h"
 #include "toolkit/files.h"
 
-struct PlayerOptions {
+struct CommandLine {
     int check;                // 1: --check
     int headless;             // 1: --headless
     ScreenOptions screen;     // --frames, --screenshot
@@ -35,7 +40,8 @@ struct PlayerOptions {
 static int usage(const char *why) {
     fprintf(stderr,
             "Morvellantic: %s\nusage: Morvellantic.exe [--check] [--replay FILE] [--frames N] "
-            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto] [--start X,Y]\n"
+            "[--screenshot FILE.png] [--report] [--bench] [--scale PERCENT|auto] [--start X,Y] "
+            "[--menu SCREEN]\n"
             "       Morvellantic.exe --headless [--replay FILE] [--frames N] [--report] "
             "[--start X,Y]\n",
             why);
@@ -57,7 +63,7 @@ static int parse_start(const char *text) {
     return 1;
 }
 
-static int parse_options(int argc, char **argv, PlayerOptions *options) {
+static int parse_options(int argc, char **argv, CommandLine *options) {
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (!strcmp(a, "--check")) {
@@ -79,6 +85,10 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
             if ((end && *end) || (n != SCALE_AUTO && (n < 25 || n > 100)))
                 return usage("--scale needs a percentage 25..100 or auto");
             options->screen.scale_percent = (int)n;
+        } else if (!strcmp(a, "--menu") && i + 1 < argc) {
+            options->screen.menu = argv[++i];
+            if (!client_screen_known(options->screen.menu))
+                return usage("--menu needs main, pause, confirm, options, start or credits");
         } else if (!strcmp(a, "--bench")) {
             options->screen.unpaced = 1;
         } else if (!strcmp(a, "--start") && i + 1 < argc) {
@@ -92,21 +102,24 @@ static int parse_options(int argc, char **argv, PlayerOptions *options) {
     options->scripted.frames = options->screen.frames;
     options->screen.replay = options->scripted.replay;
     options->screen.report = options->scripted.report;
-    if (options->headless && (options->check || !options->screen.screenshot.empty()))
-        return usage("--headless shows nothing: no --check or --screenshot with it");
+    if (options->headless &&
+        (options->check || !options->screen.screenshot.empty() || !options->screen.menu.empty()))
+        return usage("--headless shows nothing: no --check, --screenshot or --menu with it");
+    if (!options->screen.menu.empty() && !options->screen.frames && options->screen.replay.empty())
+        return usage("--menu is for scripted runs: give --frames or --replay");
     return 0;
 }
 
 // Errors go to the terminal; a player started from a desktop also sees them in a message box
 // once the engine is there to show one.
-static void report_error(const PlayerOptions *options) {
+static void report_error(const CommandLine *options) {
     fprintf(stderr, "Morvellantic: %s\n", g_player.error.c_str());
     if (!options->check && !options->headless && !options->screen.frames &&
         g_engine.R3I_ShowMessage)
         g_engine.R3I_ShowMessage("Morvellantic", g_player.error.c_str(), 1);
 }
 
-static int run(const PlayerOptions *options) {
+static int run(const CommandLine *options) {
     if (options->headless) {
         int status = headless_run(program_path().c_str(), &options->scripted, stdout);
         if (status) report_error(options);
@@ -132,7 +145,7 @@ static int run(const PlayerOptions *options) {
 
 int main(int argc, char **argv) {
     g_player.start_ms = player_clock_ms();
-    PlayerOptions options = {};
+    CommandLine options = {};
     if (int bad = parse_options(argc, argv, &options)) return bad;
     // Checks and headless runs show nothing: they work without a display.
     if (!options.check && !options.headless && !display_available()) {

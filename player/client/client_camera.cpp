@@ -11,6 +11,8 @@
 #define CAMERA_NEAREST    0.35f // the camera never comes closer to the hero than this
 #define CAMERA_SHOULDER   0.45f // cells the camera steps aside when pulled in all the way
 #define CAMERA_LOOK_AHEAD 2.5f  // cells ahead of the hero it then looks
+#define OVERVIEW_RATE     1.2f // the map view's rise and fall: a whole climb takes this much of 1 s
+#define OVERVIEW_SIDE_MAX 120.0f // cells of map the view from above shows at most across
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
@@ -39,6 +41,26 @@ float camera_clear_distance(const World *world, float x, float y, float yaw, flo
         clear = d;
     }
     return clear < CAMERA_NEAREST ? CAMERA_NEAREST : clear;
+}
+
+// The map view: the camera rises over the map's middle (over the hero on a map too wide to see
+// whole) high enough to show it, looking almost straight down, north up; it eases between there
+// and behind the hero.
+static void camera_overview(CameraRig *rig, const World *world, float x, float y, float seconds) {
+    float want = world->map_view ? 1.0f : 0.0f, step = seconds > 0 ? OVERVIEW_RATE * seconds : 1;
+    rig->overview += std::fmax(-step, std::fmin(step, want - rig->overview));
+    if (rig->overview <= 0) return;
+    float side = std::fmax((float)world->width, (float)world->height);
+    float cx = world->width / 2.0f, cy = world->height / 2.0f;
+    if (side > OVERVIEW_SIDE_MAX) side = OVERVIEW_SIDE_MAX, cx = x, cy = y;
+    // A 60° view shows about 1.15 × its height across: the height for the map, with a margin.
+    float height = side * 0.95f + 4;
+    float k = rig->overview * rig->overview * (3 - 2 * rig->overview); // eased
+    const float eye[3] = {cx, height, -(cy + height * 0.12f)}, target[3] = {cx, 0, -cy};
+    for (int j = 0; j < 3; j++) {
+        rig->eye[j] += (eye[j] - rig->eye[j]) * k;
+        rig->target[j] += (target[j] - rig->target[j]) * k;
+    }
 }
 
 void camera_follow(CameraRig *rig, const World *world, float x, float y, float heading,
@@ -76,4 +98,5 @@ void camera_follow(CameraRig *rig, const World *world, float x, float y, float h
     rig->target[0] = x + right_x * side + forward_x * ahead;
     rig->target[1] = CLIENT_CAMERA_LOOK_UP;
     rig->target[2] = -(y + right_y * side + forward_y * ahead);
+    camera_overview(rig, world, x, y, seconds);
 }

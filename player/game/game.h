@@ -62,6 +62,52 @@
 #define GAME_CHEAT_KEYS   5                           // keys the keys code gives
 #define GAME_FLINCH_TICKS (GAME_TICKS_PER_SECOND * 3 / 10) // a blow's flinch shows 0.3 s
 
+// ---- Tuning: creatures --------------------------------------------------------------------------
+// Every number that shapes how creatures behave. Speeds are tenths of a cell a second turned into
+// units a tick; times are ticks (60 a second); distances are cells unless named otherwise.
+
+#define CREATURE_SPEED(tenths) ((tenths)*GAME_UNIT / (10 * GAME_TICKS_PER_SECOND))
+
+// One row a kind, indexed by EntityKind (the hero's row is unused).
+struct CreatureTuning {
+    int32_t walk_speed;  // idling and going home, units a tick
+    int32_t chase_speed; // going for the hero, units a tick
+    int32_t blow_every;  // ticks from one blow to the next
+    int32_t blow_lands;  // ticks into a blow when its damage lands
+    int32_t blow_ticks;  // how long the blow's animation holds the creature
+};
+inline constexpr CreatureTuning CREATURE_TUNING[4] = {
+    // walk and chase speeds (tenths of a cell a second); blow every, lands at, lasts (ticks)
+    {0, 0, 0, 0, 0},                                      // the hero: not a creature
+    {CREATURE_SPEED(20), CREATURE_SPEED(55), 54, 12, 30}, // wolf: fastest, quick bites
+    {CREATURE_SPEED(15), CREATURE_SPEED(35), 60, 20, 40}, // knight
+    {CREATURE_SPEED(15), CREATURE_SPEED(30), 66, 24, 45}, // knight II: slow, heavy blows
+};
+
+#define CREATURE_SIGHT       8   // cells within which a creature sees the hero (a clear line)
+#define CREATURE_AWAKE       24  // cells (each way) round the hero's cell where creatures think
+#define CREATURE_GIVE_UP     210 // ticks without sight before a chaser goes home (3.5 s)
+#define CREATURE_REACH       GAME_UNIT       // centre distance from which a blow is struck
+#define CREATURE_BLOW_SLACK  (GAME_UNIT / 4) // a blow still lands this much beyond the reach
+#define CREATURE_DAMAGE_PART 10 // a blow costs the hero attack / CREATURE_DAMAGE_PART life
+#define CREATURE_FIRST_BLOW  15 // ticks from coming within reach to the first blow (0.25 s)
+#define CREATURE_FACE_BLOW   (45 * HEADING_DEGREE) // a blow starts only this close to facing the hero
+#define CREATURE_TURN_SPEED  (360 * HEADING_DEGREE / GAME_TICKS_PER_SECOND) // 360°/s
+#define CREATURE_FLINCH      18  // ticks a hurt creature stands still (0.3 s)
+#define CREATURE_JAM_RETRY   4   // a chaser that stood still tries to move every 4th tick
+#define CREATURE_REPLAN      20  // ticks between choices of the next cell on the way (1/3 s)
+#define CREATURE_IDLE_WAIT   120 // ticks at least between two idle moves (2 s) ...
+#define CREATURE_IDLE_SPREAD 240 // ... plus up to this many more, at random
+#define CREATURE_WANDER      2   // cells from home an idle creature strolls to at most
+#define CREATURE_WANDER_MAX  180 // ticks a stroll may take before it is given up (3 s)
+#define PATH_STEP            10  // path cost of a step north, east, south or west
+#define PATH_DIAGONAL        14  // path cost of a diagonal step
+#define PATH_HAZARD          200 // extra cost of stepping onto spikes or a bomb (20 steps' detour)
+#define PATH_CROWDED         30  // extra cost for a chaser of a cell another creature stands in
+#define PATH_WINDOW          16  // cells (each way) round a creature its way home is sought in
+#define PATH_NODES           512 // cells a search for the way home looks at, at most
+#define PATH_PLANS_A_TICK    16  // searches for the way home in one tick, at most
+
 // ---- Types --------------------------------------------------------------------------------------
 
 // The typed codes (cheats_tick), as EVENT_CHEAT's value.
@@ -181,7 +227,8 @@ struct Entity {
     int32_t seen_tick;      // a creature: tick it last saw the hero, -1 never
     int32_t cell;           // index of the cell it stands in, to notice entering another
     int32_t goal_cell;      // a creature: index of the next cell on its way, -1 none
-    int32_t plan_tick;      // a creature: tick its way is planned again
+    int32_t plan_tick;      // a creature: tick its way is planned again, or its next idle move
+    int32_t aim_heading;    // a creature: the heading it turns toward while standing idle
 };
 
 // Values of the few cells whose object uses them (spikes, bombs, lifepacks, beamers, signs).
@@ -385,6 +432,35 @@ void entity_damage(World *world, int32_t index, int32_t amount);
 
 // Every creature near the hero thinks and moves; far ones sleep.
 void creatures_tick(World *world);
+
+// ---- Paths (game_path.cpp) ---------------------------------------------------------------------
+
+#define PATH_NONE INT32_MAX // cost of a cell no way reaches
+
+// The cost of the cheapest way from every cell of a square window to one target cell, found
+// backwards from the target; creatures chasing the hero share one.
+struct PathField {
+    int32_t x0, y0, side;      // the window's top-left cell and its side in cells
+    std::vector<int32_t> cost; // (y − y0) * side + (x − x0): PATH_STEP units, PATH_NONE none
+    std::vector<uint8_t> ways; // what each cell was to a walker when built, with a margin of 1
+};
+
+// 1 when the straight line between the centres of cells (x0, y0) and (x1, y1) crosses no blocking
+// cell and does not slip between two that touch at a corner.
+int path_clear(const World *world, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// Fills *field with the ways to cell (x, y) from every cell within `radius` cells of it; a field
+// built for the same window over the same cells is kept as it is.
+void path_field_build(const World *world, int32_t x, int32_t y, int32_t radius, PathField *field);
+// The neighbour of cell (x, y) to step into on the field's cheapest way (index y * width + x),
+// each neighbour costing `extra(context, x, y)` more when `extra` is given (others standing
+// there); -1 at the target or where no way within the window leads.
+int32_t path_field_next(const World *world, const PathField *field, int32_t x, int32_t y,
+                        int32_t (*extra)(const void *context, int32_t x, int32_t y),
+                        const void *context);
+// The first cell (index) of the cheapest way from cell `from` to cell `to`, sought within
+// PATH_WINDOW cells of `from` and PATH_NODES cells looked at; when the target is not reached, the
+// way to the cell found nearest it. -1 when no step brings the walker nearer.
+int32_t path_next_cell(const World *world, int32_t from, int32_t to);
 
 // ---- Goals (game_goals.cpp) ---------------------------------------------------------------------
 

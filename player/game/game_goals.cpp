@@ -40,7 +40,9 @@ int32_t world_goals(const World *world, GoalStatus out[GOAL_KIND_COUNT]) {
                              r.win_kill_count <= world->creatures_total);
     if (r.win_life_seconds > 0) {
         int32_t need = survive_ticks(r.win_life_seconds);
-        out[n++] = goal_make(GOAL_SURVIVE, world->tick, need, need < INT32_MAX);
+        // The clock of play stops when the game is won or lost.
+        int32_t played = world->result_tick >= 0 ? world->result_tick : world->tick;
+        out[n++] = goal_make(GOAL_SURVIVE, played, need, need < INT32_MAX);
     }
     if (r.win_treasure_count > 0)
         out[n++] = goal_make(GOAL_TREASURE, world->treasure, r.win_treasure_count,

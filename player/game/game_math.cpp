@@ -1,5 +1,7 @@
 // The numbers of the simulation: a sine table, headings, an integer square root and the world's
 // random generator. Everything is integer or plain IEEE + and *, so every machine agrees.
+#include <cmath>
+
 #include "player/game/game.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
@@ -62,20 +64,16 @@ int32_t game_cos(int32_t heading) {
 
 // ---- Square root --------------------------------------------------------------------------------
 
-// Bit by bit, from the highest power of four down.
+// The double's square root is only a first guess (converting `value` may round it); the steps
+// after it make the result the exact floor on every machine. It is several times quicker than
+// working bit by bit, and creatures measure distances many times a tick.
 uint32_t game_isqrt(uint64_t value) {
-    uint64_t result = 0, bit = 1ull << 62;
-    while (bit > value) bit >>= 2;
-    while (bit) {
-        if (value >= result + bit) {
-            value -= result + bit;
-            result = (result >> 1) + bit;
-        } else {
-            result >>= 1;
-        }
-        bit >>= 2;
-    }
-    return (uint32_t)result;
+    const uint64_t top = 0xFFFFFFFFull; // the largest root a uint64 has
+    uint64_t r = (uint64_t)std::sqrt((double)value);
+    if (r > top) r = top;
+    while (r * r > value) r--;
+    while (r < top && (r + 1) * (r + 1) <= value) r++;
+    return (uint32_t)r;
 }
 
 // ---- Random -------------------------------------------------------------------------------------

@@ -81,7 +81,7 @@ static Entity entity_at_cell(EntityKind kind, int32_t x, int32_t y, int32_t head
     e.anim = ANIM_IDLE;
     e.x = e.prev_x = x * GAME_UNIT + GAME_UNIT / 2;
     e.y = e.prev_y = y * GAME_UNIT + GAME_UNIT / 2;
-    e.heading = e.prev_heading = heading;
+    e.heading = e.prev_heading = e.aim_heading = heading;
     e.home_x = x, e.home_y = y;
     e.strike_tick = e.hurt_tick = e.dead_tick = e.seen_tick = e.goal_cell = -1;
     e.cell = -1; // set with the world's width below

@@ -18,7 +18,7 @@ static void put_entity(std::vector<uint8_t> *out, const Entity &e) {
         e.kind,      e.anim,      e.anim_start,   e.x,           e.y,           e.heading,
         e.prev_x,    e.prev_y,    e.prev_heading, e.home_x,      e.home_y,      e.life,
         e.attack,    e.state,     e.state_tick,   e.strike_tick, e.next_strike, e.hurt_tick,
-        e.dead_tick, e.seen_tick, e.cell,         e.goal_cell,   e.plan_tick};
+        e.dead_tick, e.seen_tick, e.cell,         e.goal_cell,   e.plan_tick,   e.aim_heading};
     for (int32_t f : fields) put32(out, (uint32_t)f);
 }
 

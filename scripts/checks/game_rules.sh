@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib/mvtc.sh" game_rules
 make_level="${BUILD:-build}/tests/game/game_level_make"
 unset DISPLAY WAYLAND_DISPLAY
 
-# level NAME DRAWING [game_level_make options...]: exports the drawing as $work/NAME.exe.
+# level NAME DRAWING [game_level_make options...]: exports the drawing as $work/NAME.exe. (A new
+# map has "walk to End" on: levels about other goals turn it off.)
 level() {
   local name="$1" drawing="$2"
   shift 2
@@ -42,7 +43,7 @@ expect end "$report" conditions '[{"goal": "reach_end", "done": 1, "need": 1, "h
 # The key on the way opens the gate; the chest behind it is the goal.
 level chest "T T T T T T T T T T
 T S . k . ! . . \$ T
-T T T T T T T T T T" --set winTreasureCount=1
+T T T T T T T T T T" --set winTreasureCount=1 --set winReachEnd=0
 report="$(play chest "hold forward 240")"
 expect chest "$report" result '"won"'
 expect chest "$report" keys 0
@@ -51,7 +52,7 @@ expect chest "$report" treasure 1
 # Without the key the gate stays shut: no chest, still playing.
 level nokey "T T T T T T T T T T
 T S . . . ! . . \$ T
-T T T T T T T T T T" --set winTreasureCount=1
+T T T T T T T T T T" --set winTreasureCount=1 --set winReachEnd=0
 report="$(play nokey "hold forward 240")"
 expect nokey "$report" result '"playing"'
 expect nokey "$report" treasure 0
@@ -59,7 +60,7 @@ expect nokey "$report" treasure 0
 # Shut in with a knight that strikes until the hero falls.
 level knight "T T T T T
 T S n . T
-T T T T T" --set winKillAll=1
+T T T T T" --set winKillAll=1 --set winReachEnd=0
 report="$(play knight "wait 1800")"
 expect knight "$report" result '"lost"'
 expect knight "$report" life 0
@@ -68,7 +69,7 @@ expect knight "$report" creatures_left 1
 # Five seconds alone in a field.
 level survive "T T T T T
 T . S . T
-T T T T T" --set winLifeSeconds=5
+T T T T T" --set winLifeSeconds=5 --set winReachEnd=0
 report="$(play survive "wait 299")"
 expect survive "$report" result '"playing"'
 report="$(play survive "wait 301")"

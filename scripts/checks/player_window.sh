@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game player's window under X: a constructed game opens a window titled with the game's
-# title, draws title, logo and start message (screenshot into build/player_window.png), starts the
-# level on Space (build/player_window_play.png), closes by itself after --frames, on Escape and on
-# the close box, and leaves no files behind.
+# title, draws title and logo (screenshot into build/player_window.png), shows its main menu over
+# the level on Space (build/player_window_menu.png), the start message on "Start", the level on a
+# key (build/player_window_play.png) and the pause menu on Escape, whose "Quit" ends it; it closes
+# by itself after --frames, on Escape at the title card and on the close box, keeps the player's
+# options in $XDG_CONFIG_HOME, and leaves no files behind.
 # Run from the repository root with the build in build/ (or $BUILD) and DISPLAY set.
 set -euo pipefail
 build="${BUILD:-build}"
@@ -30,6 +32,7 @@ mkdir -m 700 "$work/tmp"
 export TMPDIR="$work/tmp"
 unset XDG_RUNTIME_DIR
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export XDG_CONFIG_HOME="$work/config"
 
 # A logo and, when the build has made it, the real asset archive.
 convert -size 360x180 gradient:'#f0c050-#803020' -fill '#203050' -draw 'circle 180,90 180,30' \
@@ -61,7 +64,8 @@ wait_for() {
   wait "$1"
 }
 
-# 1. The title card waits for the player; Space starts the level, a 3D view with the HUD.
+# 1. The title card waits for the player; Space opens the main menu over the level, "Start" the
+# start message, a key the level (a 3D view with the HUD), Escape the pause menu.
 "$work/game.exe" &
 pid=$!
 pids+=("$pid")
@@ -90,28 +94,47 @@ read -r top_b top_r <<<"$top"
 [ "$top_b" -gt "$top_r" ] || fail "the background is not blue (b $top_b, r $top_r)"
 xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool key --clearmodifiers space
+# The menu: a dark panel in the middle, the level around it.
+menu="$build/player_window_menu.png"
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window "$id" "$menu"
+  read -r panel_l side_g side_r <<<"$(convert "$menu" -format \
+    '%[fx:int(255*p{400,330}.intensity)] %[fx:int(255*p{40,560}.g)] %[fx:int(255*p{40,560}.r)]' info:)"
+  [ "$panel_l" -lt 60 ] && [ "$side_g" -gt "$side_r" ] && break
+done
+[ "$panel_l" -lt 60 ] && [ "$side_g" -gt "$side_r" ] ||
+  fail "no menu over the level after Space (panel $panel_l, ground g $side_g r $side_r)"
+xdotool key --clearmodifiers Return # "Start": the start message
+sleep 1
+xdotool key --clearmodifiers space # past the message
 # The level: sky above (more blue than red), grass below (more green than red or blue), on
-# average; the first frame of the level may take a few seconds on a loaded machine.
+# average, now without the dark panel.
 play="$build/player_window_play.png"
 for _ in $(seq 40); do
   sleep 0.5
   import -window "$id" "$play"
   read -r low_r low_g low_b <<<"$(convert "$play" -crop 800x300+0+300 \
     -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:)"
-  [ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] && break
+  [ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] && [ "$low_g" -gt 80 ] && break
 done
-[ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] ||
-  fail "no ground after Space (r $low_r, g $low_g, b $low_b)"
+[ "$low_g" -gt "$low_r" ] && [ "$low_g" -gt "$low_b" ] && [ "$low_g" -gt 80 ] ||
+  fail "no ground after the menu (r $low_r, g $low_g, b $low_b)"
 read -r sky_b sky_r <<<"$(convert "$play" -crop 800x150+0+0 -format '%[fx:int(255*mean.b)] %[fx:int(255*mean.r)]' info:)"
-[ "$sky_b" -gt "$sky_r" ] || fail "no sky after Space (b $sky_b, r $sky_r)"
+[ "$sky_b" -gt "$sky_r" ] || fail "no sky after the menu (b $sky_b, r $sky_r)"
+# Escape pauses; "Quit" (Up from "Resume") leaves.
 xdotool key --clearmodifiers Escape
-wait_for "$pid" || fail "Escape ended the game with an error"
+sleep 1
+xdotool key --clearmodifiers Up
+sleep 0.3
+xdotool key --clearmodifiers Return
+wait_for "$pid" || fail "Quit ended the game with an error"
 
 # 1b. A run of a fixed number of ticks plays the level at once and keeps its last frame.
 "$work/game.exe" --frames 30 --screenshot "$work/frame.png" || fail "the timed run failed"
 [ -f "$work/frame.png" ] || fail "no frame was saved"
 
-# 2. Escape closes the window.
+# 2. Escape at the title card closes the window.
 "$work/game.exe" &
 pid=$!
 pids+=("$pid")
@@ -149,6 +172,8 @@ x.XFlush(d)
 PY
 wait_for "$pid" || fail "the close box ended the game with an error"
 
-# 4. Nothing of the three runs stays in the temp folder.
+# 4. Nothing of the three runs stays in the temp folder; no options were written, since none
+# were changed.
+[ ! -e "$work/config" ] || fail "options written without a change: $(ls -R "$work/config")"
 [ -z "$(ls -A "$work/tmp")" ] || fail "files left behind: $(ls -A "$work/tmp")"
 echo "player_window: ok ($shot)"

@@ -19,6 +19,7 @@ pid=""
 xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  pkill -KILL -f "$home/" 2>/dev/null || true # a test game the editor could not end
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$home"
 }
@@ -107,8 +108,10 @@ window_named "$title" >/dev/null || fail "no window for the second game"
 [ "$(play_folders)" = 1 ] || fail "the first game's folder was not removed"
 
 # 3. Shift+F9 with the pointer on cell (3, 2): the game is asked to start the hero there.
-# (the window is the menu bar, the 480 pixel map and the 20 pixel status line high)
-xdotool mousemove --window "$win" $((3 * 16 + 8)) $((2 * 16 + 8 + $(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 500}')))
+# The map view sits under the menu bar: the window's height less the client area (500 pixels:
+# the 480-pixel view and the status line under it) is the bar's.
+menu_bar=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 500}')
+xdotool mousemove --window "$win" $((3 * 16 + 8)) $((2 * 16 + 8 + menu_bar))
 sleep 0.3
 key_to_editor shift+F9
 for _ in $(seq 300); do
@@ -138,7 +141,7 @@ sleep 0.5
 menu_y=$(($(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, g, "x"); print g[2] - 500}') / 2))
 xdotool mousemove --window "$win" 155 "$menu_y" click 1 # "Game", after File, Edit and View
 sleep 0.5
-xdotool mousemove --window "$win" 175 $((menu_y + 55)) click 1 # its third item
+xdotool mousemove --window "$win" 177 $((menu_y + 65)) click 1
 dialog=$(window_named "Check level") || fail "Game > Check level showed nothing"
 sleep 0.5
 import -window root "$build/check_level.png"

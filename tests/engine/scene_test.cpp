@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -251,6 +252,37 @@ TEST_F(SceneTest, MouseMotionIsGatheredPerPoll) {
     R3I_PollEvents();
     R3I_MouseMotion(&dx, &dy);
     EXPECT_EQ(dx * 1000 + dy, 0) << "motion counts once";
+}
+
+// A click whose press and release land in one poll still shows for that poll (menus and the
+// title card look for it); typed characters come once, printable ASCII only, and cut to size.
+TEST_F(SceneTest, QuickClicksAndTypedTextCountForOnePoll) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    R3I_PollEvents();
+    EXPECT_EQ(R3I_MouseButtons() & R3I_MOUSE_LEFT, R3I_MOUSE_LEFT);
+    R3I_PollEvents();
+    EXPECT_EQ(R3I_MouseButtons() & R3I_MOUSE_LEFT, 0) << "released: gone on the next poll";
+
+    for (const char *piece : {"mv", "g\xc3\xa4od"}) {
+        e = {};
+        e.type = SDL_TEXTINPUT;
+        strncpy(e.text.text, piece, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    R3I_PollEvents();
+    char text[8] = {};
+    EXPECT_EQ(R3I_TypedText(text, sizeof text), 5);
+    EXPECT_STREQ(text, "mvgod") << "the non-ASCII letter is dropped";
+    EXPECT_EQ(R3I_TypedText(text, 3), 2);
+    EXPECT_STREQ(text, "mv");
+    R3I_PollEvents();
+    EXPECT_EQ(R3I_TypedText(text, sizeof text), 0) << "typed text counts once";
+    EXPECT_EQ(R3I_TypedText(nullptr, 4), 0);
 }
 
 // A game controller plugged in while the game runs: opened on the event, read by name, dropped

@@ -83,8 +83,8 @@ TEST(GameClient, CreaturesMovedThroughThePlaceCallStillBlock) {
                              "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT");
     ASSERT_EQ(world.entities.size(), 2u);
     world_entity_place(&world, 1, at(5.5), at(1.5)); // into another block of the index
-    hold(&world, ACTION_FORWARD, 120, HEADING_EAST);
-    EXPECT_EQ(hero_of(world).x, at(5.5) - GAME_HERO_RADIUS - GAME_CREATURE_RADIUS);
+    hold(&world, ACTION_FORWARD, 120, HEADING_EAST); // it comes for the hero, who meets it
+    EXPECT_EQ(hero_of(world).x, world.entities[1].x - GAME_HERO_RADIUS - GAME_CREATURE_RADIUS);
 }
 
 TEST(GameClient, DamagedScriptsAreReadOrRefusedNeverMisread) {

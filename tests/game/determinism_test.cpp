@@ -27,7 +27,7 @@ std::vector<uint8_t> state(const World &world) {
 
 TEST(GameDeterminism, TwoRunsWithTheSameInputsGiveTheSameWorld) {
     World a = world_from(scattered_level()), b = world_from(scattered_level());
-    a.invulnerable = b.invulnerable = 1; // spikes and bombs on the way must not end the game
+    a.invulnerable = b.invulnerable = 1; // spikes, bombs and creatures must not end the game
     ASSERT_EQ(state(a), state(b));
     play_pattern(&a, 0);
     play_pattern(&b, 0);
@@ -89,6 +89,8 @@ TEST(GameNumbers, IntegerSquareRootsAreFloors) {
                                  {17, 4},
                                  {1ull << 40, 1ull << 20},
                                  {(1ull << 40) - 1, (1ull << 20) - 1},
+                                 {0xFFFFFFFE00000000ull, 0xFFFFFFFEull}, // a double rounds up
+                                 {(1ull << 53) + 1, 94906265ull},
                                  {~0ull, 0xFFFFFFFFull}};
     for (const auto &c : cases) EXPECT_EQ(game_isqrt(c[0]), c[1]) << c[0];
 }

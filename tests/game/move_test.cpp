@@ -109,9 +109,12 @@ TEST(GameMove, WalkableObjectsLetTheHeroThrough) {
 
 TEST(GameMove, CreaturesBlockAsCircles) {
     for (char creature : {'w', 'n', 'N'}) {
+        // The creature comes for the hero along the corridor; the hero stops against it.
         World world = world_from(corridor(creature));
         walk(&world, ACTION_FORWARD, 120, HEADING_EAST);
-        EXPECT_EQ(hero_of(world).x, at(4.5) - GAME_HERO_RADIUS - GAME_CREATURE_RADIUS);
+        const Entity &c = world.entities[1];
+        EXPECT_EQ(c.y, hero_of(world).y);
+        EXPECT_EQ(hero_of(world).x, c.x - GAME_HERO_RADIUS - GAME_CREATURE_RADIUS);
     }
     // Off its centre line the hero slips past a creature.
     World world = world_from("TTTTTTTTTT\nT..w.....T\nTS.......T\nTTTTTTTTTT");
@@ -171,7 +174,7 @@ TEST(GameMove, TheEdgeOfTheMapBlocksLikeAWall) {
 
 TEST(GameMove, ALongWalkThroughAClutteredLevelNeverOverlapsAnything) {
     World world = world_from(scattered_level());
-    world.invulnerable = 1; // spikes and bombs on the way must not end the walk
+    world.invulnerable = 1; // spikes, bombs and creatures must not end the walk
     const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
     int64_t travelled = 0;
     uint32_t seed = 3;
@@ -193,7 +196,7 @@ TEST(GameMove, ALongWalkThroughAClutteredLevelNeverOverlapsAnything) {
         ASSERT_LE(std::abs(h.x - x), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
         ASSERT_LE(std::abs(h.y - y), GAME_RUN_SPEED * 11 / 10) << "tick " << t;
     }
-    EXPECT_GT(travelled, 100 * GAME_UNIT); // it did get about
+    EXPECT_GT(travelled, 50 * GAME_UNIT); // it did get about, with creatures in its way
 }
 
 TEST(GameMove, TheLastTickIsKeptForDrawingBetweenTicks) {

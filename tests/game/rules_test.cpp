@@ -191,6 +191,9 @@ TEST(GameGoals, SurvivingCountsTicksOfPlay) {
     hold(&world, 0, 1);
     EXPECT_EQ(world.result, RESULT_WON);
     EXPECT_EQ(world.result_tick, 2 * GAME_TICKS_PER_SECOND);
+    hold(&world, 0, 30); // the end's animations go on; the clock of play does not
+    ASSERT_EQ(world_goals(&world, goals), 1);
+    EXPECT_EQ(goals[0].done, 2 * GAME_TICKS_PER_SECOND);
 }
 
 TEST(GameGoals, TheHeroDyingLosesAndNothingWinsAfterwards) {

@@ -87,7 +87,7 @@ TEST_F(CheckTest, ReportsEverythingASoundGameHolds) {
     ASSERT_EQ(r.status, 0) << r.output;
     const char *lines[] = {
         "records: 6",
-        "engine: interface 2", // R3I_API_VERSION: the 3D calls came in version 2
+        "engine: interface 3", // R3I_API_VERSION: sounds and sprites came in version 3
         "map: 100 x 100",
         "objects: start 1, end 0, creatures 1, message cells 0, cell texts 0",
         "title: Crypt of Tests",

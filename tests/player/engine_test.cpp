@@ -70,6 +70,53 @@ TEST_F(EngineTest, PlaysWavAndOggMusicInALoop) {
     unsetenv("SDL_VIDEODRIVER");
 }
 
+// A short tone for the sound calls.
+static std::vector<int16_t> test_tone(int samples) {
+    std::vector<int16_t> pcm((size_t)samples);
+    for (int i = 0; i < samples; i++) pcm[(size_t)i] = (int16_t)(i % 50 < 25 ? 8000 : -8000);
+    return pcm;
+}
+
+TEST_F(EngineTest, MixesSoundsOverTheMusic) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(g_engine.R3I_Init(), 1) << g_engine.R3I_GetLastError();
+    Bytes wav = fixture_wav();
+    ASSERT_EQ(g_engine.R3I_PlayMusic(wav.data(), (int64_t)wav.size()), 1);
+    g_engine.R3I_SetMusicVolume(0.5f);
+    std::vector<int16_t> tone = test_tone(4000);
+    int sound = g_engine.R3I_LoadSound(tone.data(), (int)tone.size(), 22050);
+    ASSERT_GT(sound, 0) << g_engine.R3I_GetLastError();
+    // More at once than the mixer has voices: the oldest give way, nothing fails.
+    for (int i = 0; i < 40; i++) EXPECT_EQ(g_engine.R3I_PlaySound(sound, 1, (i % 3) - 1.0f), 1);
+    for (uint32_t start = g_engine.R3I_Ticks(); g_engine.R3I_Ticks() - start < 300;) {
+    }
+    struct {
+        const int16_t *pcm;
+        int count, rate;
+    } bad[] = {{nullptr, 10, 22050}, {tone.data(), 0, 22050}, {tone.data(), 100, 100}};
+    for (const auto &b : bad) EXPECT_EQ(g_engine.R3I_LoadSound(b.pcm, b.count, b.rate), 0);
+    EXPECT_EQ(g_engine.R3I_PlaySound(sound + 7, 1, 0), 0);
+    g_engine.R3I_FreeSound(sound);
+    EXPECT_EQ(g_engine.R3I_PlaySound(sound, 1, 0), 0); // freed while it may still play
+    g_engine.R3I_Shutdown();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(EngineTest, SoundsAreSilentWithoutADevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(g_engine.R3I_Init(), 1) << g_engine.R3I_GetLastError();
+    std::vector<int16_t> tone = test_tone(500);
+    int sound = g_engine.R3I_LoadSound(tone.data(), (int)tone.size(), 44100);
+    EXPECT_GT(sound, 0); // loading works, so the game's set-up is the same
+    EXPECT_EQ(g_engine.R3I_PlaySound(sound, 1, 0), 0);
+    g_engine.R3I_SetMusicVolume(1);
+    g_engine.R3I_Shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 // Reads back a screenshot of what was drawn.
 struct Shot {
     uint8_t *rgba = nullptr;
