@@ -26,10 +26,11 @@
 // a tree of radius 1.2 goes coarse beyond 12 and coarser beyond 22 cells.
 static const float k_lod_radii[LOD_COARSE] = {10, 18};
 
-// Only what changes quickly across a triangle is left per pixel (texture, the sun on the
-// normal); the point lights, ambient, glow and fog are worked out per vertex and interpolated:
-// eight lights per pixel cost more than all the rest of the shading on a software rasteriser,
-// and lamp light and fog over one-cell ground quads and round models vary slowly enough.
+// Only the texture is left per pixel: the sun, the point lights, ambient, glow and fog are worked
+// out per vertex and interpolated, so that a pixel costs one texel read and one multiply-add.
+// On a software rasteriser the pixels cost most of a frame, every interpolated value adds to
+// each of them, and eight lights per pixel would cost more than all the rest; light and fog vary
+// slowly over one-cell ground quads, flat walls and round models.
 // The three programs of the 3D passes (PASS_SOLID, PASS_CUT, PASS_GLOW) are these sources with
 // one #define each in front (see program_source).
 static const char *const k_vertex_3d = R"(
@@ -46,16 +47,17 @@ in vec4 i_tint;
 uniform mat4 u_part;            // the mesh's frame inside its model
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
+uniform vec3 u_sun_direction;   // where the light travels
+uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
+uniform vec3 u_fog_colour;
 uniform vec2 u_fog;             // start, end; end <= 0: none
 uniform int u_light_count;
 uniform vec4 u_lights[8];       // position, radius
 uniform vec3 u_light_colours[8];
-out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_colour;
-out vec3 v_add;                 // times the texel besides the sun: ambient, lamps, glow
-out float v_fog;                // 0 clear .. 1 all fog
+out vec4 v_times;               // the texel's colour times this (alpha: the colour's alpha)
+out vec3 v_plus;                // plus this: the fog
 vec3 lamps(vec3 world, vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < u_light_count; i++) {
@@ -72,16 +74,22 @@ void main() {
     // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
     mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
     vec4 world = placement * (u_part * vec4(a_position, 1.0));
-    v_normal = mat3(placement) * (mat3(u_part) * a_normal);
-    v_uv = a_uv;
-    v_colour = a_colour * i_tint;
-    v_fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
+    vec3 n = normalize(mat3(placement) * (mat3(u_part) * a_normal));
+    vec4 colour = a_colour * i_tint;
+    float fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
                                          max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
 #ifdef PASS_GLOW
-    v_add = a_emissive.rgb * v_colour.rgb; // light cards: only their glow, fading out in the fog
+    // Light cards: only their glow, fading out in the fog (added to what lies behind).
+    v_times = vec4(a_emissive.rgb * colour.rgb * (1.0 - fog), colour.a);
+    v_plus = vec3(0.0);
 #else
-    v_add = v_colour.rgb * (u_ambient + lamps(world.xyz, normalize(v_normal))) + a_emissive.rgb;
+    float sun = max(dot(n, -u_sun_direction), 0.0);
+    vec3 light = colour.rgb * (u_sun_colour * sun + u_ambient + lamps(world.xyz, n)) +
+                 a_emissive.rgb;
+    v_times = vec4(light * (1.0 - fog), colour.a);
+    v_plus = u_fog_colour * fog;
 #endif
+    v_uv = a_uv;
     gl_Position = u_view_projection * world;
 }
 )";
@@ -89,28 +97,17 @@ void main() {
 // NOTE: only the cut-out pass may `discard`: a program that can discard loses the early depth
 // test on a software rasteriser, and then pays for every hidden pixel it covers.
 static const char *const k_fragment_3d = R"(
-in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_colour;
-in vec3 v_add;
-in float v_fog;
+in vec4 v_times;
+in vec3 v_plus;
 uniform sampler2D u_texture;
-uniform vec3 u_sun_direction; // where the light travels
-uniform vec3 u_sun_colour;
-uniform vec3 u_fog_colour;
 out vec4 r3i_colour;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
-#ifdef PASS_GLOW
-    r3i_colour = vec4(texel.rgb * v_add * (1.0 - v_fog), 1.0);
-#else
 #ifdef PASS_CUT
-    if (texel.a * v_colour.a < 0.5) discard; // cut-out leaves and fences
+    if (texel.a * v_times.a < 0.5) discard; // cut-out leaves and fences
 #endif
-    float sun = max(dot(normalize(v_normal), -u_sun_direction), 0.0);
-    vec3 colour = texel.rgb * (v_colour.rgb * u_sun_colour * sun + v_add);
-    r3i_colour = vec4(mix(colour, u_fog_colour, v_fog), 1.0);
-#endif
+    r3i_colour = vec4(texel.rgb * v_times.rgb + v_plus, 1.0);
 }
 )";
 
