@@ -137,6 +137,7 @@ struct ModelDraw {
     float seconds; // animation time
     int set;
     GpuInstance instance;
+    float sphere[4]; // bounds in the world (centre, radius), once culled
 };
 
 struct MeshDraw {

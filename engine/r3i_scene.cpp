@@ -148,6 +148,14 @@ struct SceneUniforms {
 
 static SceneUniforms s_uniforms[PASS_COUNT]; // of g_r3i.gpu.program_3d, found with the programs
 
+// This frame's point lights, as the programs take them.
+static struct {
+    float positions[R3I_LIGHTS_MAX * 4]; // position, reach
+    float colours[R3I_LIGHTS_MAX * 3];
+    int count;
+    uint32_t given[PASS_COUNT]; // the lights each program holds, one bit each (~0: not known)
+} s_lights;
+
 // ---- Small helpers ------------------------------------------------------------------------------
 
 static void colour_rgb(uint32_t colour, float *out) {
@@ -457,21 +465,52 @@ static void lights_upload() {
     };
     int count = std::min((int)lights->size(), R3I_LIGHTS_MAX);
     std::partial_sort(lights->begin(), lights->begin() + count, lights->end(), nearer);
-    float positions[R3I_LIGHTS_MAX * 4], colours[R3I_LIGHTS_MAX * 3];
     for (int i = 0; i < count; i++) {
-        memcpy(positions + i * 4, (*lights)[(size_t)i].position, 3 * sizeof(float));
-        positions[i * 4 + 3] = std::fmax((*lights)[(size_t)i].radius, 0.01f);
-        memcpy(colours + i * 3, (*lights)[(size_t)i].colour, 3 * sizeof(float));
+        memcpy(s_lights.positions + i * 4, (*lights)[(size_t)i].position, 3 * sizeof(float));
+        s_lights.positions[i * 4 + 3] = std::fmax((*lights)[(size_t)i].radius, 0.01f);
+        memcpy(s_lights.colours + i * 3, (*lights)[(size_t)i].colour, 3 * sizeof(float));
     }
-    for (int pass = 0; pass < PASS_COUNT; pass++) {
-        const SceneUniforms *u = &s_uniforms[pass];
-        glUseProgram(g_r3i.gpu.program_3d[pass]);
-        glUniform1i(u->light_count, count);
-        if (count) {
-            glUniform4fv(u->lights, count, positions);
-            glUniform3fv(u->light_colours, count, colours);
+    s_lights.count = count;
+    for (uint32_t &given : s_lights.given) given = ~0u;
+}
+
+// Gives the program of `pass` (the one in use) only the lights that reach the box `low`..`high`:
+// every vertex pays for each light it is given, and most of the scenery in view lies beyond the
+// reach of all of them. A light adds nothing beyond its reach, so the picture stays the same.
+static void lights_limit(int pass, const float *low, const float *high) {
+    uint32_t mask = 0;
+    for (int i = 0; i < s_lights.count; i++) {
+        const float *light = s_lights.positions + i * 4;
+        float d2 = 0;
+        for (int j = 0; j < 3; j++) {
+            float out = std::fmax(std::fmax(low[j] - light[j], light[j] - high[j]), 0.0f);
+            d2 += out * out;
         }
+        if (d2 < light[3] * light[3]) mask |= 1u << i;
     }
+    if (mask == s_lights.given[pass]) return;
+    s_lights.given[pass] = mask;
+    float positions[R3I_LIGHTS_MAX * 4], colours[R3I_LIGHTS_MAX * 3];
+    int n = 0;
+    for (int i = 0; i < s_lights.count; i++)
+        if (mask >> i & 1) {
+            memcpy(positions + n * 4, s_lights.positions + i * 4, 4 * sizeof(float));
+            memcpy(colours + n * 3, s_lights.colours + i * 3, 3 * sizeof(float));
+            n++;
+        }
+    const SceneUniforms *u = &s_uniforms[pass];
+    glUniform1i(u->light_count, n);
+    if (n) {
+        glUniform4fv(u->lights, n, positions);
+        glUniform3fv(u->light_colours, n, colours);
+    }
+}
+
+// The box around a sphere, for lights_limit.
+static void lights_limit_sphere(int pass, const float *centre, float radius) {
+    float low[3], high[3];
+    for (int j = 0; j < 3; j++) low[j] = centre[j] - radius, high[j] = centre[j] + radius;
+    lights_limit(pass, low, high);
 }
 
 static void scene_uniforms() {
@@ -500,7 +539,9 @@ static void draw_batches(int pass) {
     R3IScene *s = &g_r3i.scene;
     for (int id : s->batch_draws) {
         const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
-        if (batch->used) r3i_batch_draw(batch, s_uniforms[pass].part, pass);
+        if (!batch->used) continue;
+        if (pass != PASS_GLOW) lights_limit(pass, batch->low, batch->high);
+        r3i_batch_draw(batch, s_uniforms[pass].part, pass);
     }
 }
 
@@ -567,6 +608,10 @@ static void draw_meshes(int pass) {
         const Mesh3D *mesh = r3i_mesh_find(draw.mesh);
         const GpuPart &part = mesh->buffer.parts[0];
         if (r3i_part_pass(&part, part.texture, draw.instance.tint >> 24) != pass) continue;
+        float centre[3];
+        x_mat_point(draw.instance.rows, mesh->centre, centre);
+        float scale = std::sqrt(std::fabs(matrix_determinant3(draw.instance.rows)));
+        lights_limit_sphere(pass, centre, mesh->radius * std::fmax(scale, 1.0f));
         glFrontFace(matrix_determinant3(draw.instance.rows) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(mesh->buffer.vao);
         r3i_instance_constant(draw.instance.rows, draw.instance.tint);
@@ -635,11 +680,26 @@ static void models_cull_and_sort() {
         float to[3] = {centre[0] - s->eye[0], centre[1] - s->eye[1], centre[2] - s->eye[2]};
         int lod = model_lod(m, std::sqrt(dot3(to, to)), m->radius * std::fmax(scale, 0.01f));
         s->model_draws[kept] = draw;
+        memcpy(s->model_draws[kept].sphere, centre, sizeof centre);
+        s->model_draws[kept].sphere[3] = m->radius * scale;
         s->model_draws[kept++].key |= (uint64_t)lod << KEY_LOD_SHIFT;
     }
     s->model_draws.resize(kept);
     std::stable_sort(s->model_draws.begin(), s->model_draws.end(),
                      [](const ModelDraw &a, const ModelDraw &b) { return a.key < b.key; });
+}
+
+// The lights that reach any of the model draws `first`..`first + count`.
+static void lights_limit_group(int pass, size_t first, int count) {
+    const std::vector<ModelDraw> &draws = g_r3i.scene.model_draws;
+    float low[3] = {3e38f, 3e38f, 3e38f}, high[3] = {-3e38f, -3e38f, -3e38f};
+    for (size_t i = first; i < first + (size_t)count; i++) {
+        const float *sphere = draws[i].sphere;
+        for (int j = 0; j < 3; j++)
+            low[j] = std::fmin(low[j], sphere[j] - sphere[3]),
+            high[j] = std::fmax(high[j], sphere[j] + sphere[3]);
+    }
+    lights_limit(pass, low, high);
 }
 
 // The lowest tint alpha of the model draws `first`..`first + count`.
@@ -651,6 +711,16 @@ static int group_tint_alpha(size_t first, int count) {
     return (int)lowest;
 }
 
+// The world matrix of every frame of the group's pose (the rest pose when it has no set).
+static const float *group_pose(const ModelDraw &draw, const Model3D *m, std::vector<float> *locals,
+                               std::vector<float> *worlds) {
+    if (draw.set < 0) return m->rest.data();
+    locals->resize(m->x.frames.size() * 16), worlds->resize(locals->size());
+    x_model_pose_local(&m->x, draw.set, draw.seconds, locals->data());
+    x_model_pose_world(&m->x, locals->data(), worlds->data());
+    return worlds->data();
+}
+
 // One group: every instance of a model in the same pose and detail, drawn mesh by mesh and
 // texture by texture with the instance data of `first`..`first + count`.
 static void draw_model_group(const ModelDraw &draw, size_t first, int count, int pass) {
@@ -658,23 +728,20 @@ static void draw_model_group(const ModelDraw &draw, size_t first, int count, int
     const Model3D *m = r3i_model_find(key_model(draw.key));
     int lod = key_lod(draw.key);
     const std::vector<GpuBuffer> &meshes = lod ? m->coarse[lod - 1] : m->meshes;
-    std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
-    const float *pose = m->rest.data();
-    if (draw.set >= 0) {
-        x_model_pose_local(&m->x, draw.set, draw.seconds, locals.data());
-        x_model_pose_world(&m->x, locals.data(), worlds.data());
-        pose = worlds.data();
-    }
+    std::vector<float> locals, worlds;
+    const float *pose = nullptr;
     float identity[16];
     x_mat_identity(identity);
-    int tint_alpha = group_tint_alpha(first, count);
+    int tint_alpha = group_tint_alpha(first, count), lit = 0;
     glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
     for (size_t i = 0; i < meshes.size(); i++) {
         int frame = m->x.meshes[i].frame, bound = 0;
         for (const GpuPart &part : meshes[i].parts) {
             int texture = part.texture >= 0 ? m->textures[(size_t)part.texture] : 0;
             if (part.count <= 0 || r3i_part_pass(&part, texture, tint_alpha) != pass) continue;
-            if (!bound) { // the mesh's frame and buffers, once it has a part in this pass
+            if (!bound) { // the mesh's frame, buffers and lights, once it has a part in this pass
+                if (pass != PASS_GLOW && !lit) lights_limit_group(pass, first, count), lit = 1;
+                if (!pose) pose = group_pose(draw, m, &locals, &worlds);
                 glUniformMatrix4fv(s_uniforms[pass].part, 1, GL_FALSE,
                                    frame >= 0 ? pose + (size_t)frame * 16 : identity);
                 glBindVertexArray(meshes[i].vao);
