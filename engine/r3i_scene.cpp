@@ -318,15 +318,30 @@ static void camera_planes() {
     }
 }
 
+// 1 when some point within `reach` of `nearest` (the point of a shape nearest the eye) lies before
+// the fog's end. The far plane cuts at the fog's end straight ahead, but the fog goes by distance:
+// towards the sides of the view, things before the far plane lie wholly in the fog and would be
+// drawn in its colour alone.
+static int before_fog_end(const float *nearest, float reach) {
+    const R3IScene *s = &g_r3i.scene;
+    if (s->fog_end <= 0) return 1;
+    float to[3] = {nearest[0] - s->eye[0], nearest[1] - s->eye[1], nearest[2] - s->eye[2]};
+    float limit = s->fog_end + reach;
+    return dot3(to, to) < limit * limit;
+}
+
 int r3i_sphere_visible(const float *centre, float radius) {
     const R3IScene *s = &g_r3i.scene;
     for (int p = 0; p < 6; p++)
         if (dot3(s->planes[p], centre) + s->planes[p][3] < -radius) return 0;
-    return 1;
+    return before_fog_end(centre, radius);
 }
 
 int r3i_box_visible(const float *low, const float *high) {
     const R3IScene *s = &g_r3i.scene;
+    float nearest[3]; // the box's point nearest the eye
+    for (int j = 0; j < 3; j++) nearest[j] = std::fmin(std::fmax(s->eye[j], low[j]), high[j]);
+    if (!before_fog_end(nearest, 0)) return 0;
     for (int p = 0; p < 6; p++) {
         const float *pl = s->planes[p];
         float corner[3] = {pl[0] >= 0 ? high[0] : low[0], pl[1] >= 0 ? high[1] : low[1],
