@@ -72,10 +72,10 @@ struct GpuInstance {
 
 // Indices of one texture inside a buffer.
 struct GpuPart {
-    int first;   // first index
-    int count;   // indices
-    int texture; // models: index into the model's textures (-1 none); batches: R3I texture id
-    int glow;    // 1: a light card (flames, flares): added to the frame after everything solid
+    int first;     // first index
+    int count;     // indices
+    int texture;   // models: index into the model's textures (-1 none); batches: R3I texture id
+    int glow;      // 1: a light card (flames, flares): added to the frame after everything solid
     int alpha_min; // lowest alpha of its vertex colours (materials, baked tints)
 };
 

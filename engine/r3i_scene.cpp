@@ -56,8 +56,11 @@ uniform int u_light_count;
 uniform vec4 u_lights[8];       // position, radius
 uniform vec3 u_light_colours[8];
 out vec2 v_uv;
-out vec4 v_times;               // the texel's colour times this (alpha: the colour's alpha)
+out vec3 v_times;               // the texel's colour times this
 out vec3 v_plus;                // plus this: the fog
+#ifdef PASS_CUT
+out float v_alpha;              // the colour's alpha (each value interpolated costs every pixel)
+#endif
 vec3 lamps(vec3 world, vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < u_light_count; i++) {
@@ -80,14 +83,17 @@ void main() {
                                          max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
 #ifdef PASS_GLOW
     // Light cards: only their glow, fading out in the fog (added to what lies behind).
-    v_times = vec4(a_emissive.rgb * colour.rgb * (1.0 - fog), colour.a);
+    v_times = a_emissive.rgb * colour.rgb * (1.0 - fog);
     v_plus = vec3(0.0);
 #else
     float sun = max(dot(n, -u_sun_direction), 0.0);
     vec3 light = colour.rgb * (u_sun_colour * sun + u_ambient + lamps(world.xyz, n)) +
                  a_emissive.rgb;
-    v_times = vec4(light * (1.0 - fog), colour.a);
+    v_times = light * (1.0 - fog);
     v_plus = u_fog_colour * fog;
+#endif
+#ifdef PASS_CUT
+    v_alpha = colour.a;
 #endif
     v_uv = a_uv;
     gl_Position = u_view_projection * world;
@@ -98,16 +104,19 @@ void main() {
 // test on a software rasteriser, and then pays for every hidden pixel it covers.
 static const char *const k_fragment_3d = R"(
 in vec2 v_uv;
-in vec4 v_times;
+in vec3 v_times;
 in vec3 v_plus;
+#ifdef PASS_CUT
+in float v_alpha;
+#endif
 uniform sampler2D u_texture;
 out vec4 r3i_colour;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
 #ifdef PASS_CUT
-    if (texel.a * v_times.a < 0.5) discard; // cut-out leaves and fences
+    if (texel.a * v_alpha < 0.5) discard; // cut-out leaves and fences
 #endif
-    r3i_colour = vec4(texel.rgb * v_times.rgb + v_plus, 1.0);
+    r3i_colour = vec4(texel.rgb * v_times + v_plus, 1.0);
 }
 )";
 

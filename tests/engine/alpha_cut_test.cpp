@@ -31,11 +31,10 @@ TEST(AlphaCut, OnlyPartsThatCanNeverLoseAPixelSkipTheTest) {
         {0, 255, 255, 0},   // leaves: holes in the picture
         {127, 255, 255, 0}, // just below a half
         {128, 255, 255, 0}, // just above, but within what filtering may round away
-        {140, 255, 255, 1},
-        {255, 0, 255, 0},   // an invisible material stays invisible
-        {255, 255, 100, 0}, // a faded tint may cut
-        {200, 200, 255, 1}, // 0.62
-        {180, 180, 255, 0}, // 0.498: below a half
+        {140, 255, 255, 1}, {255, 0, 255, 0}, // an invisible material stays invisible
+        {255, 255, 100, 0},                   // a faded tint may cut
+        {200, 200, 255, 1},                   // 0.62
+        {180, 180, 255, 0},                   // 0.498: below a half
         {255, 255, 254, 1},
     };
     for (const auto &c : cases)
