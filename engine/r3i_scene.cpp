@@ -1,7 +1,7 @@
 // The 3D frame: camera, sky, sun, fog and point lights; the draw list gathered between
 // R3I_BeginScene and R3I_EndScene and drawn at the end: static batches and meshes culled by
 // their bounds, models culled by their spheres and drawn instanced, one draw per model, pose and
-// texture.
+// texture; parts that cannot be cut out by their alpha first, without the alpha test.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
