@@ -1,5 +1,6 @@
 // Meshes the game builds itself (ground) and static batches: the still geometry of one map area
 // gathered once so that a frame draws it with a handful of calls, or skips it when out of view.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -39,6 +40,13 @@ static int mesh_check(const R3IVertex *vertices, int vertex_count, const uint32_
     return 1;
 }
 
+// The lowest alpha of the vertices' colours (255 for none).
+static int colours_alpha_min(const std::vector<GpuVertex> &vertices) {
+    int lowest = 255;
+    for (const GpuVertex &v : vertices) lowest = std::min(lowest, (int)v.colour[3]);
+    return lowest;
+}
+
 R3I_EXPORT int R3I_CreateMesh(const R3IVertex *vertices, int vertex_count, const uint32_t *indices,
                               int index_count, int texture) {
     if (!g_r3i.window) return r3i_fail("R3I_CreateMesh: no window");
@@ -64,7 +72,7 @@ R3I_EXPORT int R3I_CreateMesh(const R3IVertex *vertices, int vertex_count, const
     mesh->indices.assign(indices, indices + index_count);
     r3i_buffer_upload(&mesh->buffer, mesh->vertices.data(), mesh->vertices.size(), indices,
                       (size_t)index_count);
-    mesh->buffer.parts.push_back({0, index_count, texture, 0});
+    mesh->buffer.parts.push_back({0, index_count, texture, 0, colours_alpha_min(mesh->vertices)});
     mesh->triangle_count = index_count / 3;
     r3i_sphere_of(low, high, mesh->centre, &mesh->radius);
     return id;
@@ -167,7 +175,7 @@ static void batch_upload_baked(Batch3D *batch, std::map<std::pair<int, int>, Bak
     for (auto &entry : *groups) {
         uint32_t base = (uint32_t)vertices.size();
         parts.push_back({(int)indices.size(), (int)entry.second.indices.size(), entry.first.first,
-                         entry.first.second});
+                         entry.first.second, colours_alpha_min(entry.second.vertices)});
         vertices.insert(vertices.end(), entry.second.vertices.begin(), entry.second.vertices.end());
         for (uint32_t i : entry.second.indices) indices.push_back(base + i);
     }
@@ -239,20 +247,23 @@ static void bind_texture(int texture) {
     glBindTexture(GL_TEXTURE_2D, name ? name : g_r3i.gpu.white);
 }
 
-void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow) {
+// The baked parts of one pass (their tints are baked into the vertex colours).
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int pass) {
     R3ISceneStats *stats = &g_r3i.scene.stats;
-    float identity[16];
-    x_mat_identity(identity);
-    if (batch->baked.vao) {
-        glUniformMatrix4fv(part_uniform, 1, GL_FALSE, identity);
-        glBindVertexArray(batch->baked.vao);
-        r3i_instance_constant(identity, 0xFFFFFFFFu);
-        for (const GpuPart &part : batch->baked.parts) {
-            if (part.glow != glow) continue;
-            bind_texture(part.texture);
-            glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
-                           (void *)(part.first * sizeof(uint32_t)));
-            stats->draw_calls++, stats->triangles += part.count / 3;
+    int bound = 0;
+    for (const GpuPart &part : batch->baked.parts) {
+        if (r3i_part_pass(&part, part.texture, 255) != pass) continue;
+        if (!bound) {
+            float identity[16];
+            x_mat_identity(identity);
+            glUniformMatrix4fv(part_uniform, 1, GL_FALSE, identity);
+            glBindVertexArray(batch->baked.vao);
+            r3i_instance_constant(identity, 0xFFFFFFFFu);
+            bound = 1;
         }
+        bind_texture(part.texture);
+        glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+                       (void *)(part.first * sizeof(uint32_t)));
+        stats->draw_calls++, stats->triangles += part.count / 3;
     }
 }

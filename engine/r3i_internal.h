@@ -36,9 +36,10 @@
 #define GLOW_EMISSIVE 0.5f
 
 struct Texture {
-    GLuint name; // GL texture name, 0 for a free slot
-    int width;   // pixels
-    int height;  // pixels
+    GLuint name;       // GL texture name, 0 for a free slot
+    int width;         // pixels
+    int height;        // pixels
+    uint8_t alpha_min; // lowest alpha of its pixels (255: opaque)
 };
 
 struct FontFace {
@@ -74,10 +75,19 @@ struct GpuInstance {
 
 // Indices of one texture inside a buffer.
 struct GpuPart {
-    int first;   // first index
-    int count;   // indices
-    int texture; // models: index into the model's textures (-1 none); batches: R3I texture id
-    int glow;    // 1: a light card (flames, flares): added to the frame after everything solid
+    int first;     // first index
+    int count;     // indices
+    int texture;   // models: index into the model's textures (-1 none); batches: R3I texture id
+    int glow;      // 1: a light card (flames, flares): added to the frame after everything solid
+    int alpha_min; // lowest alpha of its vertex colours (materials, baked tints)
+};
+
+// The passes of the 3D frame, each with its own program.
+enum ScenePass {
+    PASS_SOLID, // parts that can never lose a pixel to the alpha test: no test, early depth
+    PASS_CUT,   // parts the alpha test may cut (leaves, fences)
+    PASS_GLOW,  // light cards, added to the frame after everything solid
+    PASS_COUNT
 };
 
 // Vertex and index buffers with their attribute layout.
@@ -130,6 +140,7 @@ struct ModelDraw {
     float seconds; // animation time
     int set;
     GpuInstance instance;
+    float sphere[4]; // bounds in the world (centre, radius), once culled
 };
 
 struct MeshDraw {
@@ -139,7 +150,8 @@ struct MeshDraw {
 
 // Lives from R3I_OpenWindow to R3I_CloseWindow: GL objects.
 struct R3IRender {
-    GLuint program_2d, program_3d, program_sky, program_effect; // 0 when not built (effect: none)
+    GLuint program_2d, program_sky, program_effect; // 0 when not built (effect: none)
+    GLuint program_3d[PASS_COUNT];                  // by ScenePass
     GLuint vao_2d, vbo_2d, vao_empty, white, sampler_2d, sampler_3d, instance_vbo;
     GLuint fbo, fbo_colour, fbo_depth; // off-screen target of the scene (effect or render scale)
     int fbo_width, fbo_height;
@@ -284,7 +296,11 @@ Mesh3D *r3i_mesh_find(int id);
 void r3i_sphere_of(const float *low, const float *high, float *centre, float *radius);
 int r3i_sphere_visible(const float *centre, float radius); // against the scene's frustum and fog
 int r3i_box_visible(const float *low, const float *high);
-void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int glow); // its baked part
+void r3i_batch_draw(const Batch3D *batch, GLint part_uniform, int pass); // its baked parts
+// The ScenePass that draws `part` with R3I texture `texture`, given the lowest tint alpha of the
+// instances drawn with it.
+int r3i_part_pass(const GpuPart *part, int texture, int tint_alpha_min);
+int r3i_texture_alpha_min(int texture);
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();

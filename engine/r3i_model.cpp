@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/alpha_cut.h"
 #include "engine/r3i_internal.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
@@ -133,7 +134,8 @@ static GpuBuffer mesh_upload(const XMesh &mesh) {
             part.material >= 0 ? &mesh.materials[(size_t)part.material] : nullptr;
         int glow =
             mat && (mat->emissive[0] + mat->emissive[1] + mat->emissive[2]) / 3 >= GLOW_EMISSIVE;
-        buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow});
+        int alpha = mat ? unit_byte(mat->colour[3]) : 255;
+        buffer.parts.push_back({part.first, part.count, mat ? mat->texture : -1, glow, alpha});
     }
     return buffer;
 }
@@ -230,6 +232,14 @@ void r3i_models_free_all() {
     for (size_t i = 0; i < g_r3i.gpu.models.size(); i++) R3I_FreeModel((int)i + 1);
     for (size_t i = 0; i < g_r3i.gpu.meshes.size(); i++) R3I_FreeMesh((int)i + 1);
     for (size_t i = 0; i < g_r3i.gpu.batches.size(); i++) R3I_FreeStaticBatch((int)i + 1);
+}
+
+// ---- Passes -------------------------------------------------------------------------------------
+
+int r3i_part_pass(const GpuPart *part, int texture, int tint_alpha_min) {
+    if (part->glow) return PASS_GLOW;
+    int cut_free = alpha_cut_free(r3i_texture_alpha_min(texture), part->alpha_min, tint_alpha_min);
+    return cut_free ? PASS_SOLID : PASS_CUT;
 }
 
 // ---- Questions ----------------------------------------------------------------------------------

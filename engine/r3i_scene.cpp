@@ -1,10 +1,11 @@
 // The 3D frame: camera, sky, sun, fog and point lights; the draw list gathered between
 // R3I_BeginScene and R3I_EndScene and drawn at the end: static batches and meshes culled by
 // their bounds, models culled by their spheres and drawn instanced, one draw per model, pose and
-// texture.
+// texture; parts that cannot be cut out by their alpha first, without the alpha test.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/r3i_internal.h"
 
@@ -25,11 +26,14 @@
 // a tree of radius 1.2 goes coarse beyond 12 and coarser beyond 22 cells.
 static const float k_lod_radii[LOD_COARSE] = {10, 18};
 
-// Only what changes quickly across a triangle is left per pixel (texture, the sun on the
-// normal); the point lights, ambient, glow and fog are worked out per vertex and interpolated:
-// eight lights per pixel cost more than all the rest of the shading on a software rasteriser,
-// and lamp light and fog over one-cell ground quads and round models vary slowly enough.
-static const char *const k_vertex_3d = R"(#version 330 core
+// Only the texture is left per pixel: the sun, the point lights, ambient, glow and fog are worked
+// out per vertex and interpolated, so that a pixel costs one texel read and one multiply-add.
+// On a software rasteriser the pixels cost most of a frame, every interpolated value adds to
+// each of them, and eight lights per pixel would cost more than all the rest; light and fog vary
+// slowly over one-cell ground quads, flat walls and round models.
+// The three programs of the 3D passes (PASS_SOLID, PASS_CUT, PASS_GLOW) are these sources with
+// one #define each in front (see program_source).
+static const char *const k_vertex_3d = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec2 a_uv;
@@ -43,18 +47,21 @@ in vec4 i_tint;
 uniform mat4 u_part;            // the mesh's frame inside its model
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
+uniform vec3 u_sun_direction;   // where the light travels
+uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
+uniform vec3 u_fog_colour;
 uniform vec2 u_fog;             // start, end; end <= 0: none
 uniform int u_light_count;
 uniform vec4 u_lights[8];       // position, radius
 uniform vec3 u_light_colours[8];
-uniform int u_glow;             // light cards: only their glow, fading out in the fog
-out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_colour;
-out vec3 v_add;                 // times the texel besides the sun: ambient, lamps, glow
-out float v_fog;                // 0 clear .. 1 all fog
+out vec3 v_times;               // the texel's colour times this
+out vec3 v_plus;                // plus this: the fog
+#ifdef PASS_CUT
+out float v_alpha;              // the colour's alpha (each value interpolated costs every pixel)
 out float v_fade;               // the tint's alpha: 1 whole .. 0 gone (a body fading out)
+#endif
 vec3 lamps(vec3 world, vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < u_light_count; i++) {
@@ -71,52 +78,56 @@ void main() {
     // Row-vector matrices arrive transposed, so column-vector products give p * part * placement.
     mat4 placement = mat4(i_row0, i_row1, i_row2, i_row3);
     vec4 world = placement * (u_part * vec4(a_position, 1.0));
-    v_normal = mat3(placement) * (mat3(u_part) * a_normal);
-    v_uv = a_uv;
-    v_colour = a_colour * vec4(i_tint.rgb, 1.0);
-    v_fade = i_tint.a;
-    v_fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
+    vec3 n = normalize(mat3(placement) * (mat3(u_part) * a_normal));
+    vec4 colour = a_colour * vec4(i_tint.rgb, 1.0); // the tint's alpha fades, see v_fade
+    float fog = u_fog.y <= 0.0 ? 0.0 : clamp((length(world.xyz - u_eye) - u_fog.x) /
                                          max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    if (u_glow != 0)
-        v_add = a_emissive.rgb * v_colour.rgb;
-    else
-        v_add = v_colour.rgb * (u_ambient + lamps(world.xyz, normalize(v_normal))) +
-                a_emissive.rgb;
+#ifdef PASS_GLOW
+    // Light cards: only their glow, fading out in the fog (added to what lies behind).
+    v_times = a_emissive.rgb * colour.rgb * (1.0 - fog);
+    v_plus = vec3(0.0);
+#else
+    float sun = max(dot(n, -u_sun_direction), 0.0);
+    vec3 light = colour.rgb * (u_sun_colour * sun + u_ambient + lamps(world.xyz, n)) +
+                 a_emissive.rgb;
+    v_times = light * (1.0 - fog);
+    v_plus = u_fog_colour * fog;
+#endif
+#ifdef PASS_CUT
+    v_alpha = colour.a;
+    v_fade = i_tint.a;
+#endif
+    v_uv = a_uv;
     gl_Position = u_view_projection * world;
 }
 )";
 
-static const char *const k_fragment_3d = R"(#version 330 core
-in vec3 v_normal;
+// NOTE: only the cut-out pass may `discard`: a program that can discard loses the early depth
+// test on a software rasteriser, and then pays for every hidden pixel it covers.
+static const char *const k_fragment_3d = R"(
 in vec2 v_uv;
-in vec4 v_colour;
-in vec3 v_add;
-in float v_fog;
+in vec3 v_times;
+in vec3 v_plus;
+#ifdef PASS_CUT
+in float v_alpha;
 in float v_fade;
+#endif
 uniform sampler2D u_texture;
-uniform vec3 u_sun_direction; // where the light travels
-uniform vec3 u_sun_colour;
-uniform vec3 u_fog_colour;
-uniform int u_glow;
 out vec4 r3i_colour;
-// A faded model leaves out a share of its pixels in a fixed 4 x 4 pattern: see-through without
-// sorting, and drawn with the solid ones.
+// A faded model (drawn in the cut-out pass) leaves out a share of its pixels in a fixed 4 x 4
+// pattern: see-through without sorting.
 const float k_dither[16] = float[16](0.03, 0.53, 0.16, 0.66, 0.78, 0.28, 0.91, 0.41,
                                      0.22, 0.72, 0.09, 0.59, 0.97, 0.47, 0.84, 0.34);
 void main() {
     vec4 texel = texture(u_texture, v_uv);
+#ifdef PASS_CUT
     if (v_fade < 1.0) {
         ivec2 p = ivec2(gl_FragCoord.xy) & 3;
         if (v_fade <= k_dither[p.y * 4 + p.x]) discard;
     }
-    if (u_glow != 0) {
-        r3i_colour = vec4(texel.rgb * v_add * (1.0 - v_fog), 1.0);
-        return;
-    }
-    if (texel.a * v_colour.a < 0.5) discard; // cut-out leaves and fences
-    float sun = max(dot(normalize(v_normal), -u_sun_direction), 0.0);
-    vec3 colour = texel.rgb * (v_colour.rgb * u_sun_colour * sun + v_add);
-    r3i_colour = vec4(mix(colour, u_fog_colour, v_fog), 1.0);
+    if (texel.a * v_alpha < 0.5) discard; // cut-out leaves and fences
+#endif
+    r3i_colour = vec4(texel.rgb * v_times + v_plus, 1.0);
 }
 )";
 
@@ -150,12 +161,20 @@ void main() {
 // Uniform locations of the 3D program.
 struct SceneUniforms {
     GLint part, view_projection, eye, sun_direction, sun_colour, ambient, fog_colour, fog;
-    GLint light_count, lights, light_colours, glow;
+    GLint light_count, lights, light_colours;
 };
 
 // ---- Module state -------------------------------------------------------------------------------
 
-static SceneUniforms s_uniforms; // of g_r3i.gpu.program_3d, found once with the program
+static SceneUniforms s_uniforms[PASS_COUNT]; // of g_r3i.gpu.program_3d, found with the programs
+
+// This frame's point lights, as the programs take them.
+static struct {
+    float positions[R3I_LIGHTS_MAX * 4]; // position, reach
+    float colours[R3I_LIGHTS_MAX * 3];
+    int count;
+    uint32_t given[PASS_COUNT]; // the lights each program holds, one bit each (~0: not known)
+} s_lights;
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
@@ -180,21 +199,43 @@ static float dot3(const float *a, const float *b) {
 
 // ---- Setting up ---------------------------------------------------------------------------------
 
-static void uniforms_find(GLuint program) {
-    s_uniforms.part = glGetUniformLocation(program, "u_part");
-    s_uniforms.view_projection = glGetUniformLocation(program, "u_view_projection");
-    s_uniforms.eye = glGetUniformLocation(program, "u_eye");
-    s_uniforms.sun_direction = glGetUniformLocation(program, "u_sun_direction");
-    s_uniforms.sun_colour = glGetUniformLocation(program, "u_sun_colour");
-    s_uniforms.ambient = glGetUniformLocation(program, "u_ambient");
-    s_uniforms.fog_colour = glGetUniformLocation(program, "u_fog_colour");
-    s_uniforms.fog = glGetUniformLocation(program, "u_fog");
-    s_uniforms.light_count = glGetUniformLocation(program, "u_light_count");
-    s_uniforms.lights = glGetUniformLocation(program, "u_lights");
-    s_uniforms.light_colours = glGetUniformLocation(program, "u_light_colours");
-    s_uniforms.glow = glGetUniformLocation(program, "u_glow");
+static void uniforms_find(GLuint program, SceneUniforms *u) {
+    u->part = glGetUniformLocation(program, "u_part");
+    u->view_projection = glGetUniformLocation(program, "u_view_projection");
+    u->eye = glGetUniformLocation(program, "u_eye");
+    u->sun_direction = glGetUniformLocation(program, "u_sun_direction");
+    u->sun_colour = glGetUniformLocation(program, "u_sun_colour");
+    u->ambient = glGetUniformLocation(program, "u_ambient");
+    u->fog_colour = glGetUniformLocation(program, "u_fog_colour");
+    u->fog = glGetUniformLocation(program, "u_fog");
+    u->light_count = glGetUniformLocation(program, "u_light_count");
+    u->lights = glGetUniformLocation(program, "u_lights");
+    u->light_colours = glGetUniformLocation(program, "u_light_colours");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+}
+
+// A 3D source for one pass: the version line, the pass's name defined, then the body.
+static std::string program_source(int pass, const char *body) {
+    static const char *const names[PASS_COUNT] = {"PASS_SOLID", "PASS_CUT", "PASS_GLOW"};
+    return std::string("#version 330 core\n#define ") + names[pass] + body;
+}
+
+// The programs of the three passes; 0 with a reason when one does not build.
+static int programs_build() {
+    static const char *const attributes[] = {"a_position", "a_normal", "a_uv",   "a_colour",
+                                             "a_emissive", "i_row0",   "i_row1", "i_row2",
+                                             "i_row3",     "i_tint",   nullptr};
+    R3IRender *gpu = &g_r3i.gpu;
+    for (int pass = 0; pass < PASS_COUNT; pass++) {
+        gpu->program_3d[pass] =
+            r3i_gl_program(program_source(pass, k_vertex_3d).c_str(),
+                           program_source(pass, k_fragment_3d).c_str(), attributes);
+        if (!gpu->program_3d[pass]) return 0;
+        uniforms_find(gpu->program_3d[pass], &s_uniforms[pass]);
+    }
+    gpu->program_sky = r3i_gl_program(k_vertex_sky, k_fragment_sky, nullptr);
+    return gpu->program_sky != 0;
 }
 
 // Defaults until the game says otherwise: a blue sky, a sun from the south-east, no fog.
@@ -211,13 +252,7 @@ static void scene_defaults() {
 
 int r3i_3d_start() {
     R3IRender *gpu = &g_r3i.gpu;
-    static const char *const attributes[] = {"a_position", "a_normal", "a_uv",   "a_colour",
-                                             "a_emissive", "i_row0",   "i_row1", "i_row2",
-                                             "i_row3",     "i_tint",   nullptr};
-    gpu->program_3d = r3i_gl_program(k_vertex_3d, k_fragment_3d, attributes);
-    gpu->program_sky = gpu->program_3d ? r3i_gl_program(k_vertex_sky, k_fragment_sky, nullptr) : 0;
-    if (!gpu->program_sky) return 0;
-    uniforms_find(gpu->program_3d);
+    if (!programs_build()) return 0;
     glGenVertexArrays(1, &gpu->vao_empty);
     glGenBuffers(1, &gpu->instance_vbo);
     // Models repeat their textures (ground, walls); mipmaps keep the distance calm. One mipmap
@@ -234,12 +269,15 @@ int r3i_3d_start() {
 
 void r3i_3d_stop() {
     R3IRender *gpu = &g_r3i.gpu;
-    if (gpu->program_3d) glDeleteProgram(gpu->program_3d);
+    for (GLuint &program : gpu->program_3d) {
+        if (program) glDeleteProgram(program);
+        program = 0;
+    }
     if (gpu->program_sky) glDeleteProgram(gpu->program_sky);
     if (gpu->vao_empty) glDeleteVertexArrays(1, &gpu->vao_empty);
     if (gpu->instance_vbo) glDeleteBuffers(1, &gpu->instance_vbo);
     if (gpu->sampler_3d) glDeleteSamplers(1, &gpu->sampler_3d);
-    gpu->program_3d = gpu->program_sky = gpu->vao_empty = gpu->instance_vbo = gpu->sampler_3d = 0;
+    gpu->program_sky = gpu->vao_empty = gpu->instance_vbo = gpu->sampler_3d = 0;
     g_r3i.scene = R3IScene();
 }
 
@@ -300,15 +338,30 @@ static void camera_planes() {
     }
 }
 
+// 1 when some point within `reach` of `nearest` (the point of a shape nearest the eye) lies before
+// the fog's end. The far plane cuts at the fog's end straight ahead, but the fog goes by distance:
+// towards the sides of the view, things before the far plane lie wholly in the fog and would be
+// drawn in its colour alone.
+static int before_fog_end(const float *nearest, float reach) {
+    const R3IScene *s = &g_r3i.scene;
+    if (s->fog_end <= 0) return 1;
+    float to[3] = {nearest[0] - s->eye[0], nearest[1] - s->eye[1], nearest[2] - s->eye[2]};
+    float limit = s->fog_end + reach;
+    return dot3(to, to) < limit * limit;
+}
+
 int r3i_sphere_visible(const float *centre, float radius) {
     const R3IScene *s = &g_r3i.scene;
     for (int p = 0; p < 6; p++)
         if (dot3(s->planes[p], centre) + s->planes[p][3] < -radius) return 0;
-    return 1;
+    return before_fog_end(centre, radius);
 }
 
 int r3i_box_visible(const float *low, const float *high) {
     const R3IScene *s = &g_r3i.scene;
+    float nearest[3]; // the box's point nearest the eye
+    for (int j = 0; j < 3; j++) nearest[j] = std::fmin(std::fmax(s->eye[j], low[j]), high[j]);
+    if (!before_fog_end(nearest, 0)) return 0;
     for (int p = 0; p < 6; p++) {
         const float *pl = s->planes[p];
         float corner[3] = {pl[0] >= 0 ? high[0] : low[0], pl[1] >= 0 ? high[1] : low[1],
@@ -427,7 +480,6 @@ static void draw_sky() {
     glBindVertexArray(g_r3i.gpu.vao_empty);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glUseProgram(g_r3i.gpu.program_3d);
 }
 
 // The lights nearest the eye (a lamp beside the hero matters more than one across the map),
@@ -449,29 +501,67 @@ static void lights_upload() {
     };
     int count = std::min((int)lights->size(), R3I_LIGHTS_MAX);
     std::partial_sort(lights->begin(), lights->begin() + count, lights->end(), nearer);
-    float positions[R3I_LIGHTS_MAX * 4], colours[R3I_LIGHTS_MAX * 3];
     for (int i = 0; i < count; i++) {
-        memcpy(positions + i * 4, (*lights)[(size_t)i].position, 3 * sizeof(float));
-        positions[i * 4 + 3] = std::fmax((*lights)[(size_t)i].radius, 0.01f);
-        memcpy(colours + i * 3, (*lights)[(size_t)i].colour, 3 * sizeof(float));
+        memcpy(s_lights.positions + i * 4, (*lights)[(size_t)i].position, 3 * sizeof(float));
+        s_lights.positions[i * 4 + 3] = std::fmax((*lights)[(size_t)i].radius, 0.01f);
+        memcpy(s_lights.colours + i * 3, (*lights)[(size_t)i].colour, 3 * sizeof(float));
     }
-    glUniform1i(s_uniforms.light_count, count);
-    if (count) {
-        glUniform4fv(s_uniforms.lights, count, positions);
-        glUniform3fv(s_uniforms.light_colours, count, colours);
+    s_lights.count = count;
+    for (uint32_t &given : s_lights.given) given = ~0u;
+}
+
+// Gives the program of `pass` (the one in use) only the lights that reach the box `low`..`high`:
+// every vertex pays for each light it is given, and most of the scenery in view lies beyond the
+// reach of all of them. A light adds nothing beyond its reach, so the picture stays the same.
+static void lights_limit(int pass, const float *low, const float *high) {
+    uint32_t mask = 0;
+    for (int i = 0; i < s_lights.count; i++) {
+        const float *light = s_lights.positions + i * 4;
+        float d2 = 0;
+        for (int j = 0; j < 3; j++) {
+            float out = std::fmax(std::fmax(low[j] - light[j], light[j] - high[j]), 0.0f);
+            d2 += out * out;
+        }
+        if (d2 < light[3] * light[3]) mask |= 1u << i;
     }
+    if (mask == s_lights.given[pass]) return;
+    s_lights.given[pass] = mask;
+    float positions[R3I_LIGHTS_MAX * 4], colours[R3I_LIGHTS_MAX * 3];
+    int n = 0;
+    for (int i = 0; i < s_lights.count; i++)
+        if (mask >> i & 1) {
+            memcpy(positions + n * 4, s_lights.positions + i * 4, 4 * sizeof(float));
+            memcpy(colours + n * 3, s_lights.colours + i * 3, 3 * sizeof(float));
+            n++;
+        }
+    const SceneUniforms *u = &s_uniforms[pass];
+    glUniform1i(u->light_count, n);
+    if (n) {
+        glUniform4fv(u->lights, n, positions);
+        glUniform3fv(u->light_colours, n, colours);
+    }
+}
+
+// The box around a sphere, for lights_limit.
+static void lights_limit_sphere(int pass, const float *centre, float radius) {
+    float low[3], high[3];
+    for (int j = 0; j < 3; j++) low[j] = centre[j] - radius, high[j] = centre[j] + radius;
+    lights_limit(pass, low, high);
 }
 
 static void scene_uniforms() {
     const R3IScene *s = &g_r3i.scene;
-    glUseProgram(g_r3i.gpu.program_3d);
-    glUniformMatrix4fv(s_uniforms.view_projection, 1, GL_FALSE, s->view_projection);
-    glUniform3fv(s_uniforms.eye, 1, s->eye);
-    glUniform3fv(s_uniforms.sun_direction, 1, s->sun_direction);
-    glUniform3fv(s_uniforms.sun_colour, 1, s->sun_colour);
-    glUniform3fv(s_uniforms.ambient, 1, s->ambient);
-    glUniform3fv(s_uniforms.fog_colour, 1, s->fog_colour);
-    glUniform2f(s_uniforms.fog, s->fog_start, s->fog_end);
+    for (int pass = 0; pass < PASS_COUNT; pass++) {
+        const SceneUniforms *u = &s_uniforms[pass];
+        glUseProgram(g_r3i.gpu.program_3d[pass]);
+        glUniformMatrix4fv(u->view_projection, 1, GL_FALSE, s->view_projection);
+        glUniform3fv(u->eye, 1, s->eye);
+        glUniform3fv(u->sun_direction, 1, s->sun_direction);
+        glUniform3fv(u->sun_colour, 1, s->sun_colour);
+        glUniform3fv(u->ambient, 1, s->ambient);
+        glUniform3fv(u->fog_colour, 1, s->fog_colour);
+        glUniform2f(u->fog, s->fog_start, s->fog_end);
+    }
     lights_upload();
 }
 
@@ -480,26 +570,53 @@ static void bind_texture(int texture) {
     glBindTexture(GL_TEXTURE_2D, name ? name : g_r3i.gpu.white);
 }
 
-// Batches in view; the glow pass draws again those the solid pass drew.
-static void draw_batches(int glow) {
+// Batches in view (nearest first since batches_sort), the parts of one pass.
+static void draw_batches(int pass) {
     R3IScene *s = &g_r3i.scene;
     for (int id : s->batch_draws) {
         const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
         if (!batch->used) continue;
-        if (!r3i_box_visible(batch->low, batch->high)) {
-            s->stats.batches_culled += !glow;
-            continue;
-        }
-        s->stats.batches_drawn += !glow;
-        r3i_batch_draw(batch, s_uniforms.part, glow);
+        if (pass != PASS_GLOW) lights_limit(pass, batch->low, batch->high);
+        r3i_batch_draw(batch, s_uniforms[pass].part, pass);
     }
 }
 
-static void draw_meshes() {
+// Squared distance from the eye to a point.
+static float eye_distance2(const float *p) {
+    const float *eye = g_r3i.scene.eye;
+    float to[3] = {p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+    return dot3(to, to);
+}
+
+// Keeps the batches in view, nearest first, so that near scenery hides what lies behind it
+// before the far scenery is shaded.
+static void batches_sort() {
     R3IScene *s = &g_r3i.scene;
-    float identity[16];
-    x_mat_identity(identity);
-    glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE, identity);
+    std::vector<std::pair<float, int>> kept;
+    for (int id : s->batch_draws) {
+        const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
+        if (!batch->used) continue;
+        if (!r3i_box_visible(batch->low, batch->high)) {
+            s->stats.batches_culled++;
+            continue;
+        }
+        float centre[3];
+        for (int j = 0; j < 3; j++) centre[j] = (batch->low[j] + batch->high[j]) / 2;
+        kept.push_back({eye_distance2(centre), id});
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const std::pair<float, int> &a, const std::pair<float, int> &b) {
+                         return a.first < b.first;
+                     });
+    s->batch_draws.clear();
+    for (const auto &k : kept) s->batch_draws.push_back(k.second);
+    s->stats.batches_drawn = (int)kept.size();
+}
+
+// Keeps the meshes in view, nearest first.
+static void meshes_sort() {
+    R3IScene *s = &g_r3i.scene;
+    std::vector<std::pair<float, MeshDraw>> kept;
     for (const MeshDraw &draw : s->mesh_draws) {
         const Mesh3D *mesh = r3i_mesh_find(draw.mesh);
         if (!mesh) continue;
@@ -507,10 +624,33 @@ static void draw_meshes() {
         x_mat_point(draw.instance.rows, mesh->centre, centre);
         float scale = std::sqrt(std::fabs(matrix_determinant3(draw.instance.rows)));
         if (!r3i_sphere_visible(centre, mesh->radius * std::fmax(scale, 1.0f))) continue;
+        kept.push_back({eye_distance2(centre), draw});
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const std::pair<float, MeshDraw> &a, const std::pair<float, MeshDraw> &b) {
+                         return a.first < b.first;
+                     });
+    s->mesh_draws.clear();
+    for (const auto &k : kept) s->mesh_draws.push_back(k.second);
+}
+
+// The meshes in view whose part is drawn in `pass`.
+static void draw_meshes(int pass) {
+    R3IScene *s = &g_r3i.scene;
+    float identity[16];
+    x_mat_identity(identity);
+    glUniformMatrix4fv(s_uniforms[pass].part, 1, GL_FALSE, identity);
+    for (const MeshDraw &draw : s->mesh_draws) {
+        const Mesh3D *mesh = r3i_mesh_find(draw.mesh);
+        const GpuPart &part = mesh->buffer.parts[0];
+        if (r3i_part_pass(&part, part.texture, draw.instance.tint >> 24) != pass) continue;
+        float centre[3];
+        x_mat_point(draw.instance.rows, mesh->centre, centre);
+        float scale = std::sqrt(std::fabs(matrix_determinant3(draw.instance.rows)));
+        lights_limit_sphere(pass, centre, mesh->radius * std::fmax(scale, 1.0f));
         glFrontFace(matrix_determinant3(draw.instance.rows) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(mesh->buffer.vao);
         r3i_instance_constant(draw.instance.rows, draw.instance.tint);
-        const GpuPart &part = mesh->buffer.parts[0];
         bind_texture(part.texture);
         glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT, nullptr);
         s->stats.draw_calls++, s->stats.triangles += part.count / 3;
@@ -532,7 +672,6 @@ static void batches_queue_models() {
     R3IScene *s = &g_r3i.scene;
     for (int id : s->batch_draws) {
         const Batch3D *batch = &g_r3i.gpu.batches[(size_t)id - 1];
-        if (!batch->used || !r3i_box_visible(batch->low, batch->high)) continue;
         for (const BatchModel &bm : batch->models) {
             ModelDraw draw;
             draw.seconds = 0;
@@ -577,6 +716,8 @@ static void models_cull_and_sort() {
         float to[3] = {centre[0] - s->eye[0], centre[1] - s->eye[1], centre[2] - s->eye[2]};
         int lod = model_lod(m, std::sqrt(dot3(to, to)), m->radius * std::fmax(scale, 0.01f));
         s->model_draws[kept] = draw;
+        memcpy(s->model_draws[kept].sphere, centre, sizeof centre);
+        s->model_draws[kept].sphere[3] = m->radius * scale;
         s->model_draws[kept++].key |= (uint64_t)lod << KEY_LOD_SHIFT;
     }
     s->model_draws.resize(kept);
@@ -584,49 +725,83 @@ static void models_cull_and_sort() {
                      [](const ModelDraw &a, const ModelDraw &b) { return a.key < b.key; });
 }
 
+// The lights that reach any of the model draws `first`..`first + count`.
+static void lights_limit_group(int pass, size_t first, int count) {
+    const std::vector<ModelDraw> &draws = g_r3i.scene.model_draws;
+    float low[3] = {3e38f, 3e38f, 3e38f}, high[3] = {-3e38f, -3e38f, -3e38f};
+    for (size_t i = first; i < first + (size_t)count; i++) {
+        const float *sphere = draws[i].sphere;
+        for (int j = 0; j < 3; j++)
+            low[j] = std::fmin(low[j], sphere[j] - sphere[3]),
+            high[j] = std::fmax(high[j], sphere[j] + sphere[3]);
+    }
+    lights_limit(pass, low, high);
+}
+
+// The lowest tint alpha of the model draws `first`..`first + count`.
+static int group_tint_alpha(size_t first, int count) {
+    const std::vector<ModelDraw> &draws = g_r3i.scene.model_draws;
+    uint32_t lowest = 255;
+    for (size_t i = first; i < first + (size_t)count; i++)
+        lowest = std::min(lowest, draws[i].instance.tint >> 24);
+    return (int)lowest;
+}
+
+// The world matrix of every frame of the group's pose (the rest pose when it has no set).
+static const float *group_pose(const ModelDraw &draw, const Model3D *m, std::vector<float> *locals,
+                               std::vector<float> *worlds) {
+    if (draw.set < 0) return m->rest.data();
+    locals->resize(m->x.frames.size() * 16), worlds->resize(locals->size());
+    x_model_pose_local(&m->x, draw.set, draw.seconds, locals->data());
+    x_model_pose_world(&m->x, locals->data(), worlds->data());
+    return worlds->data();
+}
+
 // One group: every instance of a model in the same pose and detail, drawn mesh by mesh and
 // texture by texture with the instance data of `first`..`first + count`.
-static void draw_model_group(const ModelDraw &draw, size_t first, int count, int glow) {
+static void draw_model_group(const ModelDraw &draw, size_t first, int count, int pass) {
     R3IScene *s = &g_r3i.scene;
     const Model3D *m = r3i_model_find(key_model(draw.key));
     int lod = key_lod(draw.key);
     const std::vector<GpuBuffer> &meshes = lod ? m->coarse[lod - 1] : m->meshes;
-    std::vector<float> locals(m->x.frames.size() * 16), worlds(locals.size());
-    const float *pose = m->rest.data();
-    if (draw.set >= 0) {
-        x_model_pose_local(&m->x, draw.set, draw.seconds, locals.data());
-        x_model_pose_world(&m->x, locals.data(), worlds.data());
-        pose = worlds.data();
-    }
+    std::vector<float> locals, worlds;
+    const float *pose = nullptr;
     float identity[16];
     x_mat_identity(identity);
+    int tint_alpha = group_tint_alpha(first, count), lit = 0;
     glFrontFace(draw.key & 1 ? GL_CCW : GL_CW);
     for (size_t i = 0; i < meshes.size(); i++) {
-        int frame = m->x.meshes[i].frame;
-        glUniformMatrix4fv(s_uniforms.part, 1, GL_FALSE,
-                           frame >= 0 ? pose + (size_t)frame * 16 : identity);
-        glBindVertexArray(meshes[i].vao);
-        r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
+        int frame = m->x.meshes[i].frame, bound = 0;
         for (const GpuPart &part : meshes[i].parts) {
-            if (part.glow != glow || part.count <= 0) continue;
-            bind_texture(part.texture >= 0 ? m->textures[(size_t)part.texture] : 0);
+            int texture = part.texture >= 0 ? m->textures[(size_t)part.texture] : 0;
+            if (part.count <= 0 || r3i_part_pass(&part, texture, tint_alpha) != pass) continue;
+            if (!bound) { // the mesh's frame, buffers and lights, once it has a part in this pass
+                if (pass != PASS_GLOW && !lit) lights_limit_group(pass, first, count), lit = 1;
+                if (!pose) pose = group_pose(draw, m, &locals, &worlds);
+                glUniformMatrix4fv(s_uniforms[pass].part, 1, GL_FALSE,
+                                   frame >= 0 ? pose + (size_t)frame * 16 : identity);
+                glBindVertexArray(meshes[i].vao);
+                r3i_instances_bind(g_r3i.gpu.instance_vbo, first);
+                bound = 1;
+            }
+            bind_texture(texture);
             glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
                                     (void *)(part.first * sizeof(uint32_t)), count);
             s->stats.draw_calls++, s->stats.triangles += part.count / 3 * count;
         }
     }
-    s->stats.instances += glow ? 0 : count;
+    s->stats.instances += pass == PASS_SOLID ? count : 0;
     glFrontFace(GL_CW);
 }
 
-static void draw_models(int glow) {
+static void draw_models(int pass) {
     R3IScene *s = &g_r3i.scene;
     if (s->model_draws.empty()) return;
     for (size_t first = 0; first < s->model_draws.size();) {
         size_t end = first;
         while (end < s->model_draws.size() && s->model_draws[end].key == s->model_draws[first].key)
             end++;
-        draw_model_group(s->model_draws[first], first, (int)(end - first), glow);
+        draw_model_group(s->model_draws[first], first, (int)(end - first), pass);
         first = end;
     }
 }
@@ -643,19 +818,35 @@ static void models_upload() {
                  instances.data(), GL_STREAM_DRAW);
 }
 
+// Everything solid, each part in its pass: what cannot lose a pixel first (models, near levels
+// of detail first, then the batches, nearest first), hiding what lies behind it from the rest;
+// then what the alpha test may cut (leaves, fences); the meshes last, as the client gives them
+// the ground, which most of the rest covers.
+static void draw_solid() {
+    const GLuint *programs = g_r3i.gpu.program_3d;
+    glUseProgram(programs[PASS_SOLID]);
+    draw_models(PASS_SOLID);
+    draw_batches(PASS_SOLID);
+    glUseProgram(programs[PASS_CUT]);
+    draw_models(PASS_CUT);
+    draw_batches(PASS_CUT);
+    draw_meshes(PASS_CUT);
+    glUseProgram(programs[PASS_SOLID]);
+    draw_meshes(PASS_SOLID);
+}
+
 // Light cards after everything solid: added to what lies behind, tested against the depth but
 // not writing it, seen from both sides.
 static void draw_glow() {
-    glUniform1i(s_uniforms.glow, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    draw_batches(1);
-    draw_models(1);
+    glUseProgram(g_r3i.gpu.program_3d[PASS_GLOW]);
+    draw_models(PASS_GLOW);
+    draw_batches(PASS_GLOW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glUniform1i(s_uniforms.glow, 0);
 }
 
 R3I_EXPORT void R3I_EndScene(void) {
@@ -682,14 +873,12 @@ R3I_EXPORT void R3I_EndScene(void) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, gpu->sampler_3d);
     scene_uniforms();
-    glUniform1i(s_uniforms.glow, 0);
+    batches_sort();
+    meshes_sort();
     batches_queue_models();
     models_upload();
-    // Near to far as far as it is cheap: near models first, then the small still things, then
-    // the ground, which most of the rest covers; the sky fills what is left.
-    draw_models(0);
-    draw_batches(0);
-    draw_meshes();
+    // The sky fills what the solid scene left, then the light cards are added.
+    draw_solid();
     draw_sky();
     draw_glow();
     r3i_sprites_draw();

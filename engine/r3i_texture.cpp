@@ -1,6 +1,7 @@
 // Images and textures: decoding from memory, upload, drawing, and the table of texture ids.
 #include <cstdlib>
 
+#include "engine/alpha_cut.h"
 #include "engine/image_codec.h"
 #include "engine/r3i_internal.h"
 
@@ -61,6 +62,7 @@ R3I_EXPORT int R3I_CreateTexture(const uint8_t *rgba, int width, int height) {
     glGenerateMipmap(GL_TEXTURE_2D);
     t->width = width;
     t->height = height;
+    t->alpha_min = alpha_min(rgba, (size_t)width * height);
     return id;
 }
 
@@ -92,4 +94,9 @@ R3I_EXPORT int R3I_TextureSize(int texture, int *width, int *height) {
 GLuint r3i_texture_name(int texture) {
     Texture *t = texture_find(texture);
     return t ? t->name : 0;
+}
+
+int r3i_texture_alpha_min(int texture) {
+    Texture *t = texture_find(texture);
+    return t ? t->alpha_min : 255; // none: drawn with the white texture
 }
