@@ -169,7 +169,7 @@ void r3i_sprites_draw() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindSampler(0, g_r3i.gpu.sampler_3d);
-    glUseProgram(g_r3i.gpu.program_3d);
+    glUseProgram(g_r3i.gpu.program_3d[PASS_SOLID]);
 }
 
 void r3i_sprites_stop() {
