@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "payloads/pictures.h"
+#include "src/user_folders.h"
 #include "toolkit/files.h"
 #include "toolkit/text.h"
 
@@ -222,15 +223,6 @@ static int write_if_changed(const std::string &folder, const std::string &name,
 
 // ---- Locations and tools ------------------------------------------------------------------------
 
-// $name when it holds an absolute path, else $HOME + fallback; "" when neither is known.
-static std::string xdg_folder(const char *name, const char *fallback) {
-    const char *v = getenv(name);
-    if (v && v[0] == '/') return v;
-    const char *home = getenv("HOME");
-    if (!home || home[0] != '/') return "";
-    return std::string(home) + fallback;
-}
-
 static std::string tool_find(const char *name) {
     const char *path = getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
@@ -269,8 +261,8 @@ int RegisterFileType(const char *program_path, const char *extension) {
     if (!program_path || program_path[0] != '/' || !extension_valid(extension)) return 0;
     const char *opt_out = getenv(FILE_ASSOCIATION_OPT_OUT);
     if (opt_out && *opt_out && std::strcmp(opt_out, "0") != 0) return 0;
-    std::string data = xdg_folder("XDG_DATA_HOME", "/.local/share");
-    std::string config = xdg_folder("XDG_CONFIG_HOME", "/.config");
+    std::string data = user_xdg_base("XDG_DATA_HOME", "/.local/share");
+    std::string config = user_xdg_base("XDG_CONFIG_HOME", "/.config");
     if (data.empty() || config.empty()) return 0;
 
     std::string applications = data + "/applications";

@@ -8,8 +8,7 @@
 
 // ---- Locations ----------------------------------------------------------------------------------
 
-// $name when it holds an absolute path, else $HOME + fallback; "" when neither is known.
-static std::string user_base(const char *name, const char *fallback) {
+std::string user_xdg_base(const char *name, const char *fallback) {
     const char *v = getenv(name);
     if (v && v[0] == '/') return v;
     const char *home = getenv("HOME");
@@ -29,7 +28,7 @@ static int user_make_folders(const std::string &path) {
 }
 
 static std::string user_folder(const char *env, const char *fallback, const char *sub, int create) {
-    std::string base = user_base(env, fallback);
+    std::string base = user_xdg_base(env, fallback);
     if (base.empty()) return "";
     std::string folder = base + "/" USER_FOLDER_NAME "/";
     if (sub && *sub) folder += std::string(sub) + "/";

@@ -9,4 +9,7 @@
 // "$XDG_DATA_HOME/morvellantic/" + sub + "/" (sub "" gives the folder itself). Created with
 // mode 0700 when `create` is 1; "" when no absolute location is known or it cannot be made.
 std::string user_data_folder(const char *sub, int create);
+// $name (an XDG base variable) when it holds an absolute path, else $HOME + fallback
+// ("/.local/share"); "" when neither is known.
+std::string user_xdg_base(const char *name, const char *fallback);
 std::string user_config_folder(const char *sub, int create);

@@ -9,6 +9,7 @@
 // cell units. Positions are fixed point, GAME_UNIT to a cell. Headings are a compass in
 // hundredths of a degree: 0 = north (−y), 9000 = east (+x), 18000 = south, 27000 = west.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -380,6 +381,19 @@ void world_entity_place(World *world, int32_t index, int32_t x, int32_t y);
 // Cell of a position in units (floor division).
 int32_t world_unit_cell(int32_t units);
 
+// Calls visit(entity number) for every creature filed in a creature-index block within `reach`
+// units of (x, y): the candidates; the caller measures.
+template <typename Visit>
+void world_creatures_near(const World *world, int32_t x, int32_t y, int32_t reach, Visit visit) {
+    if (world->buckets.empty()) return;
+    int32_t bx0 = std::max(0, world_unit_cell(x - reach) / GAME_BUCKET);
+    int32_t by0 = std::max(0, world_unit_cell(y - reach) / GAME_BUCKET);
+    int32_t bx1 = std::min(world->bucket_cols - 1, world_unit_cell(x + reach) / GAME_BUCKET);
+    int32_t by1 = std::min(world->bucket_rows - 1, world_unit_cell(y + reach) / GAME_BUCKET);
+    for (int32_t by = by0; by <= by1; by++)
+        for (int32_t bx = bx0; bx <= bx1; bx++)
+            for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) visit(i);
+}
 // The living creatures whose middle lies within `reach` units of (x, y), by ascending number
 // (whatever order the creature index holds them in). `reach` is at most a few cells.
 void world_creatures_within(const World *world, int32_t x, int32_t y, int32_t reach,

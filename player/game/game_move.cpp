@@ -87,25 +87,12 @@ static int deepest_cell(const World *world, int32_t x, int32_t y, int32_t radius
 
 // ---- Creatures ----------------------------------------------------------------------------------
 
-// Calls visit(entity number) for every creature filed in a block within `reach` of (x, y).
-template <typename Visit>
-static void creatures_near(const World *world, int32_t x, int32_t y, int32_t reach, Visit visit) {
-    if (world->buckets.empty()) return;
-    int32_t bx0 = std::max(0, world_unit_cell(x - reach) / GAME_BUCKET);
-    int32_t by0 = std::max(0, world_unit_cell(y - reach) / GAME_BUCKET);
-    int32_t bx1 = std::min(world->bucket_cols - 1, world_unit_cell(x + reach) / GAME_BUCKET);
-    int32_t by1 = std::min(world->bucket_rows - 1, world_unit_cell(y + reach) / GAME_BUCKET);
-    for (int32_t by = by0; by <= by1; by++)
-        for (int32_t bx = bx0; bx <= bx1; bx++)
-            for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) visit(i);
-}
-
 // The creature the hero reaches deepest into; 0 when it overlaps none.
 static int deepest_creature(const World *world, int32_t x, int32_t y, int32_t *index,
                             int32_t *depth) {
     const int32_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
     int found = 0;
-    creatures_near(world, x, y, reach, [&](int32_t i) {
+    world_creatures_near(world, x, y, reach, [&](int32_t i) {
         int64_t vx = x - world->entities[i].x, vy = y - world->entities[i].y;
         if (vx * vx + vy * vy >= (int64_t)reach * reach) return; // the common case: no touch
         int32_t d = reach - (int32_t)game_isqrt((uint64_t)(vx * vx + vy * vy));
@@ -147,7 +134,7 @@ static int hero_overlaps(const World *world, int32_t x, int32_t y) {
     if (world_circle_blocked(world, x, y, GAME_HERO_RADIUS)) return 1;
     const int64_t reach = GAME_HERO_RADIUS + GAME_CREATURE_RADIUS;
     int hit = 0;
-    creatures_near(world, x, y, (int32_t)reach, [&](int32_t i) {
+    world_creatures_near(world, x, y, (int32_t)reach, [&](int32_t i) {
         int64_t vx = x - world->entities[i].x, vy = y - world->entities[i].y;
         if (vx * vx + vy * vy < reach * reach) hit = 1;
     });
@@ -160,7 +147,7 @@ static int hero_overlaps(const World *world, int32_t x, int32_t y) {
 static int cell_free_of_creatures(const World *world, int32_t cx, int32_t cy) {
     int32_t mx = cx * GAME_UNIT + GAME_UNIT / 2, my = cy * GAME_UNIT + GAME_UNIT / 2;
     int free = 1;
-    creatures_near(world, mx, my, GAME_UNIT, [&](int32_t i) {
+    world_creatures_near(world, mx, my, GAME_UNIT, [&](int32_t i) {
         const Entity &e = world->entities[i];
         if (cell_depth(e.x, e.y, GAME_CREATURE_RADIUS, cx, cy) > 0) free = 0;
     });

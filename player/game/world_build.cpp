@@ -119,19 +119,11 @@ static void buckets_build(World *world) {
 void world_creatures_within(const World *world, int32_t x, int32_t y, int32_t reach,
                             std::vector<int32_t> *out) {
     out->clear();
-    if (world->buckets.empty()) return;
-    int32_t bx0 = std::max(0, world_unit_cell(x - reach) / GAME_BUCKET);
-    int32_t by0 = std::max(0, world_unit_cell(y - reach) / GAME_BUCKET);
-    int32_t bx1 = std::min(world->bucket_cols - 1, world_unit_cell(x + reach) / GAME_BUCKET);
-    int32_t by1 = std::min(world->bucket_rows - 1, world_unit_cell(y + reach) / GAME_BUCKET);
-    for (int32_t by = by0; by <= by1; by++)
-        for (int32_t bx = bx0; bx <= bx1; bx++)
-            for (int32_t i : world->buckets[(size_t)by * world->bucket_cols + bx]) {
-                const Entity &e = world->entities[(size_t)i];
-                int64_t dx = e.x - x, dy = e.y - y;
-                if (e.dead_tick < 0 && dx * dx + dy * dy <= (int64_t)reach * reach)
-                    out->push_back(i);
-            }
+    world_creatures_near(world, x, y, reach, [&](int32_t i) {
+        const Entity &e = world->entities[(size_t)i];
+        int64_t dx = e.x - x, dy = e.y - y;
+        if (e.dead_tick < 0 && dx * dx + dy * dy <= (int64_t)reach * reach) out->push_back(i);
+    });
     std::sort(out->begin(), out->end());
 }
 

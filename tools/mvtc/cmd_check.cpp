@@ -14,25 +14,6 @@
 #define CHECK_STATUS_PROBLEMS 1
 #define CHECK_STATUS_UNREAD   2
 
-// The problem texts are ASCII with quotes; control bytes never reach them, but are escaped all
-// the same.
-static std::string check_quote(const std::string &s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out + "\"";
-}
-
 static void check_print_text(const char *file, const std::vector<LevelProblem> &problems) {
     if (problems.empty()) {
         std::printf("%s: no problems\n", file);
@@ -42,13 +23,13 @@ static void check_print_text(const char *file, const std::vector<LevelProblem> &
 }
 
 static void check_print_json(const char *file, const std::vector<LevelProblem> &problems) {
-    std::printf("{\"file\": %s, \"problems\": [", check_quote(file).c_str());
+    std::printf("{\"file\": %s, \"problems\": [", mvtc_json_quote(file).c_str());
     const char *sep = "\n";
     for (const LevelProblem &p : problems) {
         std::string cell =
             p.x < 0 ? "null" : "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
         std::printf("%s  {\"kind\": \"%s\", \"cell\": %s, \"text\": %s}", sep,
-                    level_problem_name(p.kind), cell.c_str(), check_quote(p.text).c_str());
+                    level_problem_name(p.kind), cell.c_str(), mvtc_json_quote(p.text).c_str());
         sep = ",\n";
     }
     std::printf("%s]}\n", problems.empty() ? "" : "\n");

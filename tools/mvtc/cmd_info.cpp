@@ -50,8 +50,8 @@ static std::string info_utf8(const std::string &ansi) {
     return out;
 }
 
-// A quoted JSON string; used by the text form too, so control bytes never reach the terminal.
-static std::string info_quote(const std::string &utf8) {
+// A quoted JSON string; see mvtc.h.
+std::string mvtc_json_quote(const std::string &utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
@@ -179,11 +179,11 @@ static void info_print_rows(const char *title, const std::vector<InfoNumber> &ro
 }
 
 static void info_print_text(const char *file) {
-    info_line("file", info_quote(file));
+    info_line("file", mvtc_json_quote(file));
     info_line("size", int_to_text(g_map.map_width) + " x " + int_to_text(g_map.map_height));
-    for (const InfoText &t : info_texts()) info_line(t.label, info_quote(t.value));
+    for (const InfoText &t : info_texts()) info_line(t.label, mvtc_json_quote(t.value));
     info_line("shader", int_to_text(g_map.settings.shader) + " " +
-                            info_quote(game_shader_name(g_map.settings.shader)));
+                            mvtc_json_quote(game_shader_name(g_map.settings.shader)));
     info_print_rows("switches", info_switches());
     info_print_rows("win conditions", info_win_conditions());
     std::printf("objects inside the map:\n");
@@ -194,7 +194,7 @@ static void info_print_text(const char *file) {
     std::printf("cell texts:\n");
     std::vector<InfoCellText> texts = info_cell_texts();
     for (const InfoCellText &t : texts)
-        std::printf("  %3d (%d, %d) %s\n", t.index, t.x, t.y, info_quote(t.text).c_str());
+        std::printf("  %3d (%d, %d) %s\n", t.index, t.x, t.y, mvtc_json_quote(t.text).c_str());
     if (texts.empty()) std::printf("  (none)\n");
 }
 
@@ -204,12 +204,12 @@ static void info_print_numbers(const std::vector<InfoNumber> &numbers) {
 }
 
 static void info_print_json(const char *file) {
-    std::printf("{\n  \"file\": %s,\n", info_quote(file).c_str());
+    std::printf("{\n  \"file\": %s,\n", mvtc_json_quote(file).c_str());
     std::printf("  \"width\": %d,\n  \"height\": %d,\n", g_map.map_width, g_map.map_height);
     for (const InfoText &t : info_texts())
-        std::printf("  \"%s\": %s,\n", t.key, info_quote(t.value).c_str());
+        std::printf("  \"%s\": %s,\n", t.key, mvtc_json_quote(t.value).c_str());
     std::printf("  \"shader\": {\"index\": %d, \"name\": %s},\n", g_map.settings.shader,
-                info_quote(game_shader_name(g_map.settings.shader)).c_str());
+                mvtc_json_quote(game_shader_name(g_map.settings.shader)).c_str());
     std::printf("  \"switches\": {");
     info_print_numbers(info_switches());
     std::printf("},\n  \"win_conditions\": {");
@@ -218,14 +218,14 @@ static void info_print_json(const char *file) {
     const char *sep = "\n";
     for (const auto &c : info_object_counts()) {
         std::printf("%s    {\"id\": %d, \"name\": %s, \"count\": %lld}", sep, c.first,
-                    info_quote(info_object_name(c.first)).c_str(), (long long)c.second);
+                    mvtc_json_quote(info_object_name(c.first)).c_str(), (long long)c.second);
         sep = ",\n";
     }
     std::printf("\n  ],\n  \"cell_texts\": [");
     sep = "\n";
     for (const InfoCellText &t : info_cell_texts()) {
         std::printf("%s    {\"index\": %d, \"x\": %d, \"y\": %d, \"text\": %s}", sep, t.index, t.x,
-                    t.y, info_quote(t.text).c_str());
+                    t.y, mvtc_json_quote(t.text).c_str());
         sep = ",\n";
     }
     std::printf("%s]\n}\n", std::strcmp(sep, "\n") ? "\n  " : "");
