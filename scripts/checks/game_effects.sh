@@ -38,8 +38,7 @@ LEVEL
 # export BLOOD: the level with the blood switch, exported to $work/game-BLOOD.
 export_level() {
   "$make_level" --set "blood=$1" "$work/level.txt" "$work/level-$1.MVTC"
-  "$mvtc" export "$work/level-$1.MVTC" "$work/game-$1" >/dev/null 2>"$work/err" ||
-    { cat "$work/err" >&2; fail "export with blood $1 failed"; }
+  export_game "$work/level-$1.MVTC" "$work/game-$1"
 }
 # shoot BLOOD STAGE PNG: the staged moment's last frame.
 shoot() {

@@ -36,8 +36,7 @@ game() {
   local name="$1" drawing="$2"
   shift 2
   "$make_level" --title "Flow Check" "$@" "$work/$drawing" "$work/$name.MVTC"
-  "$mvtc" export "$work/$name.MVTC" "$work/$name" >/dev/null 2>"$work/err" ||
-    { cat "$work/err" >&2; fail "export of $name failed"; }
+  export_game "$work/$name.MVTC" "$work/$name"
 }
 # shoot GAME SCREEN [OPTIONS...]: the last frame of a scripted run as build/game_flow_SCREEN.png;
 # prints the run's report.

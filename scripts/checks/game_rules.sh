@@ -14,8 +14,7 @@ level() {
   shift 2
   printf '%s\n' "$drawing" >"$work/$name.txt"
   "$make_level" "$@" "$work/$name.txt" "$work/$name.MVTC"
-  "$mvtc" export "$work/$name.MVTC" "$work/$name.exe" >/dev/null 2>"$work/err" ||
-    { cat "$work/err" >&2; fail "$name: export failed"; }
+  export_game "$work/$name.MVTC" "$work/$name.exe"
 }
 
 # play NAME SCRIPT: the report of a headless run of $work/NAME.exe.

@@ -45,8 +45,7 @@ LEVEL
 # export N: the level with screen effect N, exported to $work/game-N.
 export_level() {
   "$make_level" --shader "$1" "$work/level.txt" "$work/level-$1.MVTC"
-  "$mvtc" export "$work/level-$1.MVTC" "$work/game-$1" >/dev/null 2>"$work/err" ||
-    { cat "$work/err" >&2; fail "export of effect $1 failed"; }
+  export_game "$work/level-$1.MVTC" "$work/game-$1"
 }
 # shoot N PNG [OPTIONS...]: the last frame of a scripted run of game N.
 shoot() {

@@ -18,14 +18,7 @@ T . . . . . . . . . . T
 T T T T T T T T T T T T
 LEVEL
 "$make_level" "$work/level.txt" "$work/level.MVTC"
-if ! "$mvtc" export "$work/level.MVTC" "$work/game.exe" >/dev/null 2>"$work/err"; then
-  if grep -q "this build carries no" "$work/err"; then
-    echo "play_start: skipped: $(cat "$work/err")"
-    exit 0
-  fi
-  cat "$work/err" >&2
-  fail "export failed"
-fi
+export_game "$work/level.MVTC" "$work/game.exe"
 
 # cell_after ARGS...: the hero's cell after one tick, as "x, y".
 cell_after() {

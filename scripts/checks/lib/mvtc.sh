@@ -10,3 +10,16 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/tmp"
 export XDG_RUNTIME_DIR="$work/tmp"
 fail() { echo "$check_name: $*" >&2; exit 1; }
+
+# export_game PROJECT GAME: exports the project as a game; a build without the game's payloads
+# skips the check (status 0, with the reason), any other failure fails it.
+export_game() {
+  if ! "$mvtc" export "$1" "$2" >/dev/null 2>"$work/err"; then
+    if grep -q "this build carries no" "$work/err"; then
+      echo "$check_name: skipped: $(cat "$work/err")"
+      exit 0
+    fi
+    cat "$work/err" >&2
+    fail "export of $(basename "$1") failed"
+  fi
+}
