@@ -7,6 +7,7 @@
 
 #include "engine/effect_source.h"
 #include "engine/r3i_internal.h"
+#include "engine/render_scale.h"
 
 // ---- Constants ----------------------------------------------------------------------------------
 
@@ -21,12 +22,8 @@ void main() {
 )";
 
 #define SCALE_PERCENT_MIN 25
-#define SCALE_AUTO_MIN    50    // the automatic scale goes no lower: below, the picture blurs
-#define SCALE_STEP        10    // percent a step
 #define SCALE_SETTLE_MS   700   // between automatic steps
 #define SCALE_BUDGET_MS   16.7f // a frame's budget when frames are not paced
-#define SCALE_SLOW        0.92f // share of the budget above which the scene shrinks
-#define SCALE_QUICK       0.55f // share below which it grows
 
 // ---- Off-screen target --------------------------------------------------------------------------
 
@@ -137,20 +134,16 @@ R3I_EXPORT int R3I_SetRenderScale(int percent) {
     return 1;
 }
 
-// The scene's pixels cost most of a frame on a software rasteriser: when frames take longer than
-// their budget the scene shrinks a step, and grows back once there is room to spare. Steps are at
-// least SCALE_SETTLE_MS apart and the two thresholds far apart, so the size settles, not flickers.
+// Steps (render_scale_next) are at least SCALE_SETTLE_MS apart, each measured afresh.
 void r3i_scale_adapt(uint32_t busy_ms) {
     R3IRender *gpu = &g_r3i.gpu;
     float budget = g_r3i.frame_ms > 0 ? (float)g_r3i.frame_ms : SCALE_BUDGET_MS;
     gpu->busy_ms = gpu->busy_ms == 0 ? busy_ms : gpu->busy_ms * 0.85f + busy_ms * 0.15f;
     uint32_t now = SDL_GetTicks();
     if (now - gpu->scale_changed < SCALE_SETTLE_MS) return;
-    int step = 0;
-    if (gpu->busy_ms > budget * SCALE_SLOW && gpu->scale_percent > SCALE_AUTO_MIN) step = -1;
-    if (gpu->busy_ms < budget * SCALE_QUICK && gpu->scale_percent < 100) step = 1;
-    if (!step) return;
-    gpu->scale_percent += step * SCALE_STEP;
+    int next = render_scale_next(gpu->scale_percent, gpu->busy_ms, budget);
+    if (next == gpu->scale_percent) return;
+    gpu->scale_percent = next;
     gpu->scale_changed = now;
     gpu->busy_ms = 0; // measure the new size afresh
 }
