@@ -22,7 +22,8 @@ void main() {
 }
 )";
 
-static const char *const k_fragment_2d = R"(#version 330 core
+// The texel times the interpolated colour: the 2D quads' program and the scene's sprites'.
+const char *const r3i_fragment_textured = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_colour;
 uniform sampler2D u_texture;
@@ -37,7 +38,7 @@ void main() {
 int r3i_2d_start() {
     R3IRender *gpu = &g_r3i.gpu;
     static const char *const attributes[] = {"a_position", "a_uv", "a_colour", nullptr};
-    gpu->program_2d = r3i_gl_program(k_vertex_2d, k_fragment_2d, attributes);
+    gpu->program_2d = r3i_gl_program(k_vertex_2d, r3i_fragment_textured, attributes);
     if (!gpu->program_2d) return 0;
     glGenVertexArrays(1, &gpu->vao_2d);
     glGenBuffers(1, &gpu->vbo_2d);

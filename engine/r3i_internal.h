@@ -304,6 +304,8 @@ int r3i_texture_alpha_min(int texture);
 void r3i_effect_begin(); // binds the off-screen target when an effect is set
 void r3i_effect_end();   // runs the effect into the window
 void r3i_effect_free();
+// The fragment program of textured, coloured quads (r3i_draw2d.cpp), shared by the sprites.
+extern const char *const r3i_fragment_textured;
 // Sprites (r3i_sprites.cpp): queued per frame, drawn at the end of the scene.
 void r3i_sprites_begin(); // empties the queue
 void r3i_sprites_draw();  // after everything solid; needs the scene's camera

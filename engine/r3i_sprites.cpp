@@ -30,16 +30,6 @@ void main() {
 }
 )";
 
-static const char *const k_fragment_sprite = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_colour;
-uniform sampler2D u_texture;
-out vec4 r3i_colour;
-void main() {
-    r3i_colour = texture(u_texture, v_uv) * v_colour;
-}
-)";
-
 // ---- Types --------------------------------------------------------------------------------------
 
 // One R3I_DrawSprites call, kept until R3I_EndScene.
@@ -78,7 +68,7 @@ void r3i_sprites_begin() {
 static int sprites_program() {
     if (s_sprites.program) return 1;
     static const char *const attributes[] = {"a_position", "a_uv", "a_colour", nullptr};
-    s_sprites.program = r3i_gl_program(k_vertex_sprite, k_fragment_sprite, attributes);
+    s_sprites.program = r3i_gl_program(k_vertex_sprite, r3i_fragment_textured, attributes);
     if (!s_sprites.program) return 0;
     glGenVertexArrays(1, &s_sprites.vao);
     glGenBuffers(1, &s_sprites.vbo);

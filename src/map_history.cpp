@@ -91,9 +91,7 @@ static void step_record(uint32_t index, uint32_t count, const MapCell &before,
 
 // Rows of column x that the object counts cover (the map's rows, or none past its columns).
 static int32_t column_counted_rows(int32_t x) {
-    if (x >= g_map.map_width) return 0;
-    int32_t h = g_map.map_height;
-    return h < 0 ? 0 : (h > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : h);
+    return x >= g_map.map_width ? 0 : map_rows();
 }
 
 // Writes `value` into `count` cells of column x from row y (clipped to the array) and keeps the

@@ -54,14 +54,12 @@ MapCell *map_cell(int32_t x, int32_t y) {
     return &g_map.cells[(size_t)x * MAP_ARRAY_SIDE + (size_t)y];
 }
 
-// The columns and rows that both belong to the map and exist in the array. A damaged project
-// may have set dimensions outside 50..2048; loops over the map never leave the array.
-static int32_t map_columns() {
+int32_t map_columns() {
     int32_t w = g_map.map_width;
     return w < 0 ? 0 : (w > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : w);
 }
 
-static int32_t map_rows() {
+int32_t map_rows() {
     int32_t h = g_map.map_height;
     return h < 0 ? 0 : (h > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : h);
 }

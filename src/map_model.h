@@ -124,6 +124,10 @@ int map_cell_in_array(int32_t x, int32_t y); // 1 when 0 <= x, y < 2050
 int map_cell_in_map(int32_t x, int32_t y);   // 1 when inside the current width and height
 
 int32_t map_clamp_size(int64_t size); // above 2048 -> 2048, then below 50 -> 50
+// The columns and rows that both belong to the map and exist in the array. A damaged project
+// may have set dimensions outside 50..2048; loops over the map never leave the array.
+int32_t map_columns();
+int32_t map_rows();
 
 // New map: clamp, size, view to (0, 0); border of trees, weed inside (long1/long2 kept); game
 // settings to their defaults except logoPath; every cell string freed; the undo history emptied.

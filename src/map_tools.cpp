@@ -14,17 +14,6 @@
 
 // ---- Rules --------------------------------------------------------------------------------------
 
-// Columns and rows of the map that exist in the array (a damaged project may claim more).
-static int32_t tool_columns() {
-    int32_t w = g_map.map_width;
-    return w < 0 ? 0 : (w > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : w);
-}
-
-static int32_t tool_rows() {
-    int32_t h = g_map.map_height;
-    return h < 0 ? 0 : (h > MAP_ARRAY_SIDE ? MAP_ARRAY_SIDE : h);
-}
-
 static MapCell paint_value(const PaintObject &paint) {
     return MapCell{paint.object_id, paint.long1, paint.long2};
 }
@@ -46,7 +35,7 @@ static void tool_remove_starts() {
         tool_put_object(t.start_x, t.start_y, OBJ_WEED);
         return;
     }
-    int32_t columns = tool_columns(), rows = tool_rows();
+    int32_t columns = map_columns(), rows = map_rows();
     for (int32_t x = 0; x < columns; x++) {
         const MapCell *column = map_cell(x, 0);
         for (int32_t y = 0; y < rows; y++)
@@ -102,7 +91,7 @@ static void rect_fill_column(int32_t x, int32_t top, int32_t bottom, const Paint
 FillResult tool_fill_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                           const PaintObject &paint) {
     FillResult result = {0, 0};
-    int32_t columns = tool_columns(), rows = tool_rows();
+    int32_t columns = map_columns(), rows = map_rows();
     if (columns == 0 || rows == 0) return result;
     x0 = clamp_to(x0, 0, columns - 1), x1 = clamp_to(x1, 0, columns - 1);
     y0 = clamp_to(y0, 0, rows - 1), y1 = clamp_to(y1, 0, rows - 1);
@@ -130,7 +119,7 @@ struct FloodSeed {
 // Pushes one seed per run of `area` cells in rows top..bottom of column x.
 static void flood_seed_column(std::vector<FloodSeed> &stack, int32_t x, int32_t top, int32_t bottom,
                               int32_t area) {
-    if (x < 0 || x >= tool_columns()) return;
+    if (x < 0 || x >= map_columns()) return;
     const MapCell *column = map_cell(x, 0);
     for (int32_t y = top; y <= bottom; y++)
         if (column[y].object_id == area && (y == top || column[y - 1].object_id != area))
@@ -149,7 +138,7 @@ static int flood_seeds_left(const std::vector<FloodSeed> &stack, int32_t area) {
 static void flood_area(int32_t sx, int32_t sy, int32_t area, const PaintObject &paint,
                        FillResult *result) {
     int64_t budget = tool_budget(paint.object_id);
-    int32_t rows = tool_rows();
+    int32_t rows = map_rows();
     std::vector<FloodSeed> stack;
     stack.push_back({sx, sy});
     while (!stack.empty() && budget > 0) {

@@ -358,8 +358,12 @@ TEST_F(PaintingTest, FarZoomsDrawShrunkTilesAndBlackBeyondTheMap) {
         EXPECT_NE(cell(0, 5), cell(5, 5)) << px; // tree and weed
         EXPECT_NE(pixel(5 * px, 5 * px), 0u) << px;
         int beyond = 100 * px; // the first column past a 100-wide map
-        if (beyond < 640) EXPECT_EQ(pixel(beyond + 1, 5), 0u) << px;
-        if (beyond < 480) EXPECT_EQ(pixel(5, beyond + 1), 0u) << px;
+        if (beyond < 640) {
+            EXPECT_EQ(pixel(beyond + 1, 5), 0u) << px;
+        }
+        if (beyond < 480) {
+            EXPECT_EQ(pixel(5, beyond + 1), 0u) << px;
+        }
     }
 }
 

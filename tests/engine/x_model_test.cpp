@@ -320,9 +320,8 @@ TEST(XModelSimplify, CoarserGridsKeepFewerTrianglesOfEveryLargeModel) {
     }
 }
 
-// A square of 2 x 2 quads: a grid as fine as its own corners keeps all of it,
-// one cell across collapses it entirely, a zero cell copies it.
-TEST(XModelSimplify, GridDecidesWhatMerges) {
+// A flat square of 2 x 2 quads (3 x 3 vertices 1 apart, facing -z), one part, one material.
+XMesh square_of_quads() {
     XMesh square;
     square.frame = -1;
     square.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, -1});
@@ -335,6 +334,13 @@ TEST(XModelSimplify, GridDecidesWhatMerges) {
             square.indices.insert(square.indices.end(), {a, a + 3, a + 1, a + 1, a + 3, a + 4});
         }
     square.parts.push_back(XPart{0, 24, 0});
+    return square;
+}
+
+// A square of 2 x 2 quads: a grid as fine as its own corners keeps all of it,
+// one cell across collapses it entirely, a zero cell copies it.
+TEST(XModelSimplify, GridDecidesWhatMerges) {
+    XMesh square = square_of_quads();
     const struct {
         float cell;
         int triangles, vertices;
@@ -353,18 +359,7 @@ TEST(XModelSimplify, GridDecidesWhatMerges) {
 
 // A copy whose triangles no longer reach the model's sides does not keep its shape.
 TEST(XModelSimplify, ShapeKeptOnlyWhileTheTrianglesReachTheSides) {
-    XMesh square;
-    square.frame = -1;
-    square.materials.push_back(XMaterial{{1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0}, -1});
-    for (int y = 0; y < 3; y++)
-        for (int x = 0; x < 3; x++)
-            square.vertices.push_back(XVertex{{(float)x, (float)y, 0}, {0, 0, -1}, {0, 0}, 0});
-    for (int y = 0; y < 2; y++)
-        for (int x = 0; x < 2; x++) {
-            uint32_t a = (uint32_t)(y * 3 + x);
-            square.indices.insert(square.indices.end(), {a, a + 3, a + 1, a + 1, a + 3, a + 4});
-        }
-    square.parts.push_back(XPart{0, 24, 0});
+    XMesh square = square_of_quads();
     const struct {
         float cell, tolerance;
         int kept;
